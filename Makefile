@@ -1,0 +1,37 @@
+# The README's two commands. Both first install whatever Debian packages the build needs
+# (listed in .ci/packages), then configure and build in build/.
+#   make run   - build and run the magazine
+#   make test  - build and run every test; ends with ctest's summary
+BUILD ?= build
+JOBS ?= $(shell nproc)
+PACKAGES := $(shell grep -v '^\#' .ci/packages)
+SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
+
+.PHONY: run test build configure deps bench assets-preview clean
+
+run: build
+	./$(BUILD)/issue/magazine
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+build: configure
+	cmake --build $(BUILD) -j$(JOBS)
+
+configure: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+deps:
+	@missing=""; for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
+	fi
+
+bench: build
+	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+clean:
+	rm -rf $(BUILD)

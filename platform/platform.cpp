@@ -1,0 +1,50 @@
+// platform.cpp - steady clock, millisecond sleep and a 15-bit linear congruential generator.
+#include "platform.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+// ---- state -------------------------------------------------------------------------------------
+constexpr std::uint32_t default_seed = 0x50000u;  // fixed, so the unseeded sequence repeats
+std::uint32_t random_state = default_seed;        // the generator's 24-bit state
+double* test_clock = nullptr;                     // installed by tests, else null
+
+const auto clock_origin = std::chrono::steady_clock::now();
+
+}  // namespace
+
+double platform_clock() {
+    if (test_clock) return *test_clock;
+    const auto since = std::chrono::steady_clock::now() - clock_origin;
+    // Offset by a day so readings look like a running machine's and are never 0.
+    return 86400.0 + std::chrono::duration<double>(since).count();
+}
+
+void platform_sleep_ms(int ms) {
+    if (ms < 0) ms = 0;
+    if (test_clock) {
+        *test_clock += ms / 1000.0;
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+double platform_random() {
+    // 24-bit LCG; the top 15 bits of the state are the result.
+    random_state = (random_state * 0xFD43FDu + 0xC39EC3u) & 0xFFFFFFu;
+    const std::uint32_t value = random_state >> 9;  // 0..32767
+    return value / 32768.0;
+}
+
+void platform_set_random_seed(std::uint32_t seed) { random_state = seed & 0xFFFFFFu; }
+
+void platform_reset_random() { random_state = default_seed; }
+
+void platform_seed_random() {
+    platform_set_random_seed(static_cast<std::uint32_t>(std::floor(platform_clock())));
+}
+
+void platform_use_test_clock(double* now) { test_clock = now; }
