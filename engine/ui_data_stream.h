@@ -1,0 +1,15 @@
+// ui_data_stream.h - the built-in layout numbers: the pointer image (121 codes) followed by the
+// button table (skin 1: x, y, width, height, active, glow per button; then skin 2: x, y, width,
+// height per button). Read once, in order, by read_pointer_images and read_button_layout; the
+// skin pictures are drawn from the same numbers.
+#pragma once
+
+#include <array>
+
+inline constexpr int ui_data_count = 221;
+
+// The numbers in reading order.
+extern const std::array<int, ui_data_count> ui_data_stream;
+
+// Where the button table starts (after the pointer codes).
+inline constexpr int ui_data_buttons_start = 121;
