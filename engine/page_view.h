@@ -2,6 +2,8 @@
 // the 33 visible rows (rules first, then the cells).
 #pragma once
 
+#include <string_view>
+
 // Unpacks page 1..20 of the page store into the view, sets page_length from its "<END>" line and
 // puts scroll_line and scroll_pixel to 0. Called at start-up (page 11) and on page changes.
 void load_page(int page);
@@ -12,3 +14,15 @@ void draw_page_rules(int first_line);
 // Draws the cells of the 33 rows from first_line, offset by scroll_pixel. Each viewer and wipe
 // frame, after draw_page_rules.
 void draw_page_text(int first_line);
+
+// The code alphabets of the page store, as load_page and the drawing decode them.
+
+// Colour number 1..31 of a colour code: "1".."9" give 1..9, "A".."V" 10..31, anything else 1.
+int colour_number(unsigned char code);
+
+// Font number 0..9 of a font code: a digit gives its value, anything else 0.
+int font_number(unsigned char code);
+
+// Rule style of a line's rule code: the decimal number it begins with, rounded half to even;
+// 0 when it does not begin with a number.
+int rule_style(std::string_view code);
