@@ -1,0 +1,184 @@
+#!/usr/bin/env python3
+"""Writes one of our module scores as an XM file (version 0x0104, Amiga frequency table).
+
+    xm_writer.py SCORE MODULES_LIST NUMBER OUT.xm
+
+The title comes from line NUMBER of the modules list ("<n>|<title>|<composer>"). Every score
+pattern becomes one XM pattern, the song order becomes the order table (restart at 0), and every
+instrument is synthesised here (see synth.py). Instrument keys:
+
+    wave=saw|square|pulse|pwm|tri|sine|organ|supersaw|pad   a pitched loop
+    wave=kick|snare|hat|openhat|clap|tom|zap                a one-shot drum
+    env=A,D,S,R     volume envelope: attack and decay in ticks, sustain 0..64, release ticks
+    vol=N           sample volume 0..64 (default 48)
+    pan=N           panning 0..255 (default 128)
+    shift=N         the file holds each note N semitones higher than it sounds
+    root=NOTE       a drum's natural pitch is at NOTE
+    vib=T,S,D,R     auto-vibrato type, sweep, depth, rate
+    bright=N        harmonics of saw, square and pulse waves (default 16)
+    duty=F          pulse duty 0..1 (default 0.5)
+"""
+
+import os
+import struct
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import score as score_mod  # noqa: E402
+import synth  # noqa: E402
+
+KEY_OFF = 97
+SPEED = 6
+BPM = 125
+
+
+def _quantise(samples):
+    """Floats to 8-bit delta-coded sample bytes."""
+    out = bytearray()
+    prev = 0
+    for s in samples:
+        v = max(-127, min(127, int(round(s * 127))))
+        out.append((v - prev) & 0xFF)
+        prev = v
+    return bytes(out)
+
+
+def _envelope(spec):
+    """(points, sustain index, fadeout) for 'A,D,S,R'."""
+    a, d, s, r = (int(x) for x in spec.split(","))
+    points = []
+    if a > 0:
+        points.append((0, 0))
+    points.append((a, 64))
+    points.append((a + max(d, 1), s))
+    fade = 65535 if r <= 0 else min(4095, max(1, 32768 // r))
+    return points, len(points) - 1, fade
+
+
+def instrument_bytes(name, keys):
+    wave = keys.get("wave", "saw")
+    if wave in synth.DRUMS:
+        samples, loop_start, loop_len = synth.drum(wave, seed=sum(map(ord, name)))
+        root = score_mod.note_number(keys.get("root", "c5"))
+        if root is None:
+            raise score_mod.ScoreError("instrument %s: bad root note" % name)
+        relnote = 61 - root  # at DRUM_RATE = 2 x 8363 Hz, file note 61 plays at that rate
+    else:
+        samples, loop_start, loop_len = synth.pitched(
+            wave, bright=int(keys.get("bright", "16")), duty=float(keys.get("duty", "0.5")))
+        # A CYCLE-sample loop sounds two octaves too low at its note; the shift takes off more.
+        relnote = 24 - int(keys.get("shift", "0"))
+    data = _quantise(samples)
+    volume = int(keys.get("vol", "48"))
+    pan = int(keys.get("pan", "128"))
+    sample_type = 1 if loop_len else 0
+
+    points, sustain, fade = ([], 0, 0)
+    env_type = 0
+    if "env" in keys:
+        points, sustain, fade = _envelope(keys["env"])
+        env_type = 1 | 2  # on, with sustain
+    vib = [int(x) for x in keys.get("vib", "0,0,0,0").split(",")]
+
+    env_bytes = b"".join(struct.pack("<HH", t, v) for t, v in points)
+    env_bytes += b"\0" * (48 - len(env_bytes))
+    head = struct.pack("<I22sBH", 263, name.encode()[:22], 0, 1)
+    head += struct.pack("<I", 40) + b"\0" * 96 + env_bytes + b"\0" * 48
+    head += bytes([len(points), 0, sustain, 0, 0, 0, 0, 0, env_type, 0])
+    head += bytes(vib) + struct.pack("<HH", fade, 0)
+    head += b"\0" * (263 - len(head))
+    sample_head = struct.pack("<IIIBbBBbB22s", len(data), loop_start or 0, loop_len or 0, volume,
+                              0, sample_type, pan, relnote, 0, name.encode()[:22])
+    return head + sample_head + data
+
+
+def _cells(sc, pattern, inst_numbers):
+    """rows x channels of (note, instrument, volume column, effect, parameter)."""
+    rows = [[[0, 0, 0, 0, 0] for _ in sc.channels] for _ in range(pattern.steps)]
+    for c, channel in enumerate(sc.channels):
+        events = pattern.events[channel]
+        only_drums = all(e.drum or e.note is None for e in events)
+        prev = None
+        for e in events:
+            cell = rows[e.start][c]
+            if e.note is None:
+                after_drum = prev is not None and prev.drum
+                if not only_drums and not after_drum:
+                    cell[0] = KEY_OFF
+            else:
+                keys = sc.instruments[e.instrument]
+                note = e.note + (0 if e.drum else int(keys.get("shift", "0")))
+                if not 1 <= note <= 96:
+                    raise score_mod.ScoreError("pattern %s channel %s: note %d out of range"
+                                               % (pattern.name, channel, note))
+                cell[0] = note
+                cell[1] = inst_numbers[e.instrument]
+                if e.volume < 64:
+                    cell[2] = 0x10 + e.volume
+                if e.arp:
+                    for r in range(e.start, e.start + e.length):
+                        rows[r][c][3] = 0
+                        rows[r][c][4] = (e.arp[0] << 4) | e.arp[1]
+            prev = e
+    return rows
+
+
+def _pack_pattern(rows):
+    data = bytearray()
+    for row in rows:
+        for cell in row:
+            mask = sum(1 << i for i, v in enumerate(cell) if v)
+            if mask == 0x1F:
+                data.extend(cell)
+            else:
+                data.append(0x80 | mask)
+                data.extend(v for v in cell if v)
+    return struct.pack("<IBHH", 9, 0, len(rows), len(data)) + bytes(data)
+
+
+def build(sc, title):
+    if sc.speed != SPEED:
+        raise score_mod.ScoreError("a module runs at speed %d" % SPEED)
+    if len(sc.channels) != 4:
+        raise score_mod.ScoreError("a module has four channels")
+    inst_numbers = {name: i + 1 for i, name in enumerate(sc.instrument_order)}
+    pattern_numbers = {name: i for i, name in enumerate(sc.pattern_order)}
+    if len(sc.song) > 256:
+        raise score_mod.ScoreError("song longer than 256 orders")
+    orders = bytes(pattern_numbers[n] for n in sc.song)
+    out = bytearray(b"Extended Module: ")
+    out += title.encode()[:20].ljust(20, b" ")
+    out += b"\x1a" + b"musictext".ljust(20, b" ")
+    out += struct.pack("<HI", 0x0104, 276)
+    out += struct.pack("<HHHHHHHH", len(orders), 0, 4, len(sc.pattern_order),
+                       len(sc.instrument_order), 0, SPEED, BPM)
+    out += orders.ljust(256, b"\0")
+    for name in sc.pattern_order:
+        out += _pack_pattern(_cells(sc, sc.patterns[name], inst_numbers))
+    for name in sc.instrument_order:
+        out += instrument_bytes(name, sc.instruments[name])
+    return bytes(out)
+
+
+def module_title(list_path, number):
+    for line in score_mod.read_list(list_path):
+        n, title, _composer = line.split("|")
+        if int(n) == number:
+            return title
+    raise score_mod.ScoreError("%s has no module %d" % (list_path, number))
+
+
+def main(argv):
+    if len(argv) != 5:
+        score_mod.fail("usage: xm_writer.py SCORE MODULES_LIST NUMBER OUT.xm")
+    try:
+        sc = score_mod.load(argv[1])
+        data = build(sc, module_title(argv[2], int(argv[3])))
+    except (score_mod.ScoreError, ValueError, OSError) as e:
+        score_mod.fail(str(e))
+    with open(argv[4], "wb") as f:
+        f.write(data)
+
+
+if __name__ == "__main__":
+    main(sys.argv)

@@ -1,0 +1,203 @@
+// music_measure: offline rendering and measurement of tunes and modules (see music_measure.h).
+#include "music_measure.h"
+
+#include <sidplayfp/SidConfig.h>
+#include <sidplayfp/SidTune.h>
+#include <sidplayfp/builders/residfp.h>
+#include <sidplayfp/sidplayfp.h>
+#include <xmp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+namespace music_measure {
+
+// ---- internal functions --------------------------------------------------------------------
+
+namespace {
+
+constexpr int kFrameSamples = 882;           // 1/50 s at 44,100 Hz
+constexpr double kPalClock = 985248.0;        // Hz, the SID clock of a PAL machine
+constexpr int kHop = 441;                     // onset analysis step: 10 ms
+
+double to_dbfs(double linear) { return linear > 0 ? 20.0 * std::log10(linear / 32768.0) : -200.0; }
+
+// Mono energy per 10 ms window.
+std::vector<double> window_energy(const std::vector<std::int16_t>& audio, int channels) {
+    std::vector<double> energy;
+    const std::size_t frames = audio.size() / channels;
+    for (std::size_t start = 0; start + kHop <= frames; start += kHop) {
+        double sum = 0;
+        for (std::size_t i = start; i < start + kHop; ++i) {
+            double v = 0;
+            for (int c = 0; c < channels; ++c) v += audio[i * channels + c];
+            v /= channels;
+            sum += v * v;
+        }
+        energy.push_back(sum / kHop);
+    }
+    return energy;
+}
+
+// Tempo of an onset curve (one value per 10 ms) by autocorrelation over 60..200 beats a minute;
+// 0 when the curve is flat.
+double tempo_of(const std::vector<double>& onset, std::size_t begin, std::size_t end) {
+    const int min_lag = static_cast<int>(std::lround(6000.0 / 200.0));
+    const int max_lag = static_cast<int>(std::lround(6000.0 / 60.0));
+    double best = 0, best_lag = 0;
+    for (int lag = min_lag; lag <= max_lag; ++lag) {
+        double sum = 0;
+        for (std::size_t i = begin; i + lag < end; ++i) sum += onset[i] * onset[i + lag];
+        sum /= static_cast<double>(end - begin);
+        if (sum > best * 1.02) { best = sum; best_lag = lag; }
+    }
+    return best_lag > 0 ? 6000.0 / best_lag : 0.0;
+}
+
+}  // namespace
+
+// ---- module functions ----------------------------------------------------------------------
+
+SidRender render_sid(const std::uint8_t* data, std::size_t size, double seconds) {
+    SidRender out;
+    SidTune tune(data, static_cast<uint_least32_t>(size));
+    if (!tune.getStatus()) { out.error = tune.statusString(); return out; }
+    tune.selectSong(0);
+    sidplayfp engine;
+    ReSIDfpBuilder builder("music_measure");
+    builder.create(1);
+    if (!builder.getStatus()) { out.error = builder.error(); return out; }
+    SidConfig cfg;
+    cfg.frequency = kRate;
+    cfg.playback = SidConfig::MONO;
+    cfg.sidEmulation = &builder;
+    if (!engine.config(cfg) || !engine.load(&tune)) { out.error = engine.error(); return out; }
+    out.loaded = true;
+    const long frames = std::lround(seconds * 50.0);
+    std::vector<short> buffer(kFrameSamples);
+    for (long f = 0; f < frames; ++f) {
+        const unsigned made = engine.play(buffer.data(), kFrameSamples);
+        out.audio.insert(out.audio.end(), buffer.begin(), buffer.begin() + made);
+        std::array<std::uint8_t, 32> regs{};
+        engine.getSidStatus(0, regs.data());
+        out.registers.push_back(regs);
+    }
+    return out;
+}
+
+XmRender render_xm(const std::uint8_t* data, std::size_t size, double max_seconds) {
+    XmRender out;
+    xmp_context ctx = xmp_create_context();
+    if (xmp_load_module_from_memory(ctx, data, static_cast<long>(size)) != 0) {
+        xmp_free_context(ctx);
+        return out;
+    }
+    out.loaded = true;
+    xmp_module_info mi;
+    xmp_get_module_info(ctx, &mi);
+    const xmp_module* m = mi.mod;
+    out.channels = m->chn;
+    for (int o = 0; o < m->len; ++o) {
+        const xmp_pattern* p = m->xxp[m->xxo[o]];
+        for (int c = 0; c < m->chn; ++c) {
+            const xmp_track* t = m->xxt[p->index[c]];
+            for (int r = 0; r < p->rows; ++r) {
+                const int note = t->event[r].note;  // libxmp keeps file note N as N + 12
+                if (note >= 13 && note <= 108) out.notes.push_back(note - 12);
+            }
+        }
+    }
+    xmp_start_player(ctx, kRate, 0);
+    double played = 0.0;
+    xmp_frame_info fi;
+    while (played < max_seconds) {
+        if (xmp_play_frame(ctx) != 0) break;
+        xmp_get_frame_info(ctx, &fi);
+        if (fi.loop_count > 0) { out.looped = true; break; }
+        const auto* samples = static_cast<const std::int16_t*>(fi.buffer);
+        out.audio.insert(out.audio.end(), samples, samples + fi.buffer_size / 2);
+        played += fi.buffer_size / 4.0 / kRate;
+    }
+    out.seconds_before_loop = played;
+    xmp_end_player(ctx);
+    xmp_release_module(ctx);
+    xmp_free_context(ctx);
+    return out;
+}
+
+AudioStats measure_audio(const std::vector<std::int16_t>& audio, int channels) {
+    AudioStats s;
+    if (audio.empty() || channels < 1) return s;
+    s.seconds = static_cast<double>(audio.size()) / channels / kRate;
+    double sum = 0;
+    int peak = 0;
+    for (std::int16_t v : audio) {
+        sum += static_cast<double>(v) * v;
+        peak = std::max(peak, std::abs(static_cast<int>(v)));
+        if (v == 32767 || v == -32768) ++s.clipped;
+    }
+    s.rms_dbfs = to_dbfs(std::sqrt(sum / static_cast<double>(audio.size())));
+    s.peak_dbfs = to_dbfs(peak);
+
+    const std::vector<double> energy = window_energy(audio, channels);
+    // Silence: 50 ms stretches (five windows) below -60 dBFS.
+    const double quiet = std::pow(32768.0 * std::pow(10.0, -60.0 / 20.0), 2);
+    int run = 0, longest = 0;
+    for (std::size_t i = 0; i + 5 <= energy.size(); i += 5) {
+        double e = 0;
+        for (std::size_t k = i; k < i + 5; ++k) e += energy[k];
+        run = e / 5 < quiet ? run + 5 : 0;
+        longest = std::max(longest, run);
+    }
+    s.longest_silence = longest * kHop / static_cast<double>(kRate);
+
+    // Onsets: rises of the log energy from one window to the next.
+    std::vector<double> onset(energy.size(), 0.0);
+    for (std::size_t i = 1; i < energy.size(); ++i) {
+        const double d = std::log10(energy[i] + 1.0) - std::log10(energy[i - 1] + 1.0);
+        onset[i] = d > 0 ? d : 0;
+    }
+    s.tempo_bpm = tempo_of(onset, 0, onset.size());
+    s.tempo_min = s.tempo_max = s.tempo_bpm;
+    const std::size_t stretch = 1000;  // 10 s
+    for (std::size_t b = 0; b + stretch <= onset.size(); b += stretch) {
+        const double t = tempo_of(onset, b, b + stretch);
+        s.tempo_min = std::min(s.tempo_min, t);
+        s.tempo_max = std::max(s.tempo_max, t);
+    }
+    return s;
+}
+
+std::vector<int> sid_pitches(const std::vector<std::array<std::uint8_t, 32>>& registers) {
+    std::set<int> seen;
+    for (const auto& regs : registers) {
+        for (int v = 0; v < 3; ++v) {
+            const std::uint8_t control = regs[v * 7 + 4];
+            const bool gate = control & 0x01;
+            const bool tonal = (control & 0x70) != 0 && !(control & 0x80);
+            const unsigned freq = regs[v * 7] | (regs[v * 7 + 1] << 8);
+            if (!gate || !tonal || freq == 0) continue;
+            const double hz = freq * kPalClock / 16777216.0;
+            seen.insert(static_cast<int>(std::lround(69.0 + 12.0 * std::log2(hz / 440.0))));
+        }
+    }
+    return {seen.begin(), seen.end()};
+}
+
+bool write_wav(const std::string& path, const std::vector<std::int16_t>& audio, int channels) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) std::fputc((v >> (8 * i)) & 255, f); };
+    auto u16 = [&](std::uint16_t v) { std::fputc(v & 255, f); std::fputc(v >> 8, f); };
+    const std::uint32_t bytes = static_cast<std::uint32_t>(audio.size() * 2);
+    std::fputs("RIFF", f); u32(36 + bytes); std::fputs("WAVEfmt ", f);
+    u32(16); u16(1); u16(static_cast<std::uint16_t>(channels)); u32(kRate);
+    u32(kRate * 2 * channels); u16(static_cast<std::uint16_t>(2 * channels)); u16(16);
+    std::fputs("data", f); u32(bytes);
+    for (std::int16_t v : audio) u16(static_cast<std::uint16_t>(v));
+    return std::fclose(f) == 0;
+}
+
+}  // namespace music_measure

@@ -1,0 +1,73 @@
+// music_render: plays every built-in tune and module offline, writes each as a WAV file and
+// prints what a listener would check: level, peak, clipped samples, the longest silence and the
+// tempo (overall and its spread over 10 s stretches).
+//
+//   music_render OUTDIR [TUNE_SECONDS]
+#include "assets/music.h"
+#include "music_measure.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+void print_stats(const char* name, const music_measure::AudioStats& s, const char* extra) {
+    std::printf("%-10s %6.1f s  rms %6.1f dBFS  peak %6.1f dBFS  clipped %5ld  silence %5.2f s  "
+                "tempo %5.1f (%5.1f..%5.1f) bpm  %s\n",
+                name, s.seconds, s.rms_dbfs, s.peak_dbfs, s.clipped, s.longest_silence,
+                s.tempo_bpm, s.tempo_min, s.tempo_max, extra);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: music_render OUTDIR [TUNE_SECONDS]\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    const double tune_seconds = argc > 2 ? std::atof(argv[2]) : 150.0;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    int failures = 0;
+    for (int n = 1; n <= music_tune_count; ++n) {
+        if (music_sid_tunes[n] == nullptr) {
+            std::printf("tune%-6d not built\n", n);
+            ++failures;
+            continue;
+        }
+        const auto r = music_measure::render_sid(music_sid_tunes[n], music_sid_tune_sizes[n],
+                                                 tune_seconds);
+        const std::string name = "tune" + std::to_string(n);
+        if (!r.loaded) {
+            std::printf("%-10s not loaded: %s\n", name.c_str(), r.error.c_str());
+            ++failures;
+            continue;
+        }
+        const std::string pitches =
+            std::to_string(music_measure::sid_pitches(r.registers).size()) + " pitches";
+        print_stats(name.c_str(), music_measure::measure_audio(r.audio, 1), pitches.c_str());
+        if (!music_measure::write_wav(dir + "/" + name + ".wav", r.audio, 1)) ++failures;
+    }
+    for (int n = 1; n <= music_module_count; ++n) {
+        if (music_modules[n] == nullptr) {
+            std::printf("module%-4d not built\n", n);
+            ++failures;
+            continue;
+        }
+        const auto r = music_measure::render_xm(music_modules[n], music_module_sizes[n], 400.0);
+        const std::string name = "module" + std::to_string(n);
+        if (!r.loaded) {
+            std::printf("%-10s not loaded\n", name.c_str());
+            ++failures;
+            continue;
+        }
+        const std::string extra = std::string(r.looped ? "loops" : "no loop seen") + ", " +
+                                  std::to_string(r.channels) + " channels";
+        print_stats(name.c_str(), music_measure::measure_audio(r.audio, 2), extra.c_str());
+        if (!music_measure::write_wav(dir + "/" + name + ".wav", r.audio, 2)) ++failures;
+    }
+    return failures ? 1 : 0;
+}
