@@ -1,0 +1,255 @@
+// intro_text.cpp - big-font info lines and the sine scroller of the intro.
+//
+// The wave and colour arithmetic runs in long double (the 64-bit significand the effects were
+// tuned with); constants and stored values are doubles. Glyph painting reads per-column ink masks
+// derived from the sheet once at load, so a painted pixel costs one table read and one write.
+#include "intro_text.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/state.h"
+#include "platform/platform.h"
+
+namespace {
+
+// ======================================================================= constants
+
+constexpr int sheet_width = 1888;   // 59 glyphs of 32 columns
+constexpr int sheet_height = 32;
+constexpr int glyph_size = 32;
+constexpr int column_count = 801;   // path_y, mirror_y: screen columns 0..800
+constexpr int row_count = 631;      // rainbow tables: screen rows 0..630
+constexpr double c1 = 0.00873055555555556;
+constexpr double c2 = 0.104766666666667;
+constexpr Pixel shadow_grey = 0x444444;
+constexpr Pixel highlight_white = 0xFFFFFF;
+
+// ======================================================================= internal functions
+
+// S(u) = sin(u x c2 x 0.25), multiplied in that order.
+long double wave(long double u) { return std::sin(u * c2 * 0.25); }
+
+Pixel rgb(long red, long green, long blue) {
+    return static_cast<Pixel>((red << 16) + (green << 8) + blue);
+}
+
+// The glyph column of a character: (upper-cased byte - 32) x 32, or -1 when it is not drawable.
+int glyph_column(char ch) {
+    int value = static_cast<unsigned char>(ch);
+    if (value >= 'a' && value <= 'z') value -= 'a' - 'A';
+    const int g = (value - 32) * glyph_size;
+    return g >= 0 && g < sheet_width ? g : -1;
+}
+
+// The ink mask of one sheet column, bit r for row r (0 when the font is not loaded).
+std::uint32_t ink_mask(int sheet_column) {
+    const auto& ink = state.big_font_ink;
+    return static_cast<std::size_t>(sheet_column) < ink.size() ? ink[sheet_column] : 0u;
+}
+
+// Bit r of the result is bit 31 - r of m: the mask of the column turned upside down.
+std::uint32_t flipped(std::uint32_t m) {
+    m = ((m >> 1) & 0x55555555u) | ((m & 0x55555555u) << 1);
+    m = ((m >> 2) & 0x33333333u) | ((m & 0x33333333u) << 2);
+    m = ((m >> 4) & 0x0F0F0F0Fu) | ((m & 0x0F0F0F0Fu) << 4);
+    m = ((m >> 8) & 0x00FF00FFu) | ((m & 0x00FF00FFu) << 8);
+    return (m >> 16) | (m << 16);
+}
+
+// Writes `colour` at (column, top + r + dy) for every set bit r of mask, top to bottom.
+void stamp_column(std::uint32_t mask, int column, int top, Pixel colour) {
+    Pixel* fb = state.frame_buffer.data();
+    while (mask) {
+        const int r = __builtin_ctz(mask);
+        fb[(top + r) * frame_width + column] = colour;
+        mask &= mask - 1;
+    }
+}
+
+// The same with the colour read per glyph row from a row table at index base + r.
+void stamp_column(std::uint32_t mask, int column, int top, const Pixel* colours, int base) {
+    Pixel* fb = state.frame_buffer.data();
+    while (mask) {
+        const int r = __builtin_ctz(mask);
+        fb[(top + r) * frame_width + column] = colours[base + r];
+        mask &= mask - 1;
+    }
+}
+
+// Characters from 1-based position `first`, at most `count`; empty past either end.
+std::string_view part_of(std::string_view text, int first, int count) {
+    if (first < 1 || static_cast<std::size_t>(first) > text.size()) return {};
+    return text.substr(static_cast<std::size_t>(first) - 1, static_cast<std::size_t>(count));
+}
+
+}  // namespace
+
+// ======================================================================= module functions
+
+void load_big_font() {
+    const BuiltinBlock& sheet = state.big_font_sheet;
+    const BuiltinBlock& palette = state.big_font_palette_data;
+    // A missing or short block leaves the rest transparent and black rather than reading past it.
+    state.big_font_pixels.assign(static_cast<std::size_t>(sheet_width) * sheet_height, 0);
+    const std::size_t pixels = sheet.data ? std::min(sheet.size, state.big_font_pixels.size()) : 0;
+    for (std::size_t i = 0; i < pixels; ++i) state.big_font_pixels[i] = sheet.data[i];
+    state.big_font_palette.fill(0);
+    const std::size_t entries = palette.data ? std::min<std::size_t>(palette.size / 3, 256) : 0;
+    for (std::size_t i = 0; i < entries; ++i) {
+        const std::uint8_t* rgb_bytes = palette.data + 3 * i;
+        state.big_font_palette[i] = rgb_bytes[0] * 65536u + rgb_bytes[1] * 256u + rgb_bytes[2];
+    }
+    // Ink is any pixel whose palette entry is not black.
+    state.big_font_ink.assign(sheet_width, 0u);
+    for (int row = 0; row < sheet_height; ++row)
+        for (int column = 0; column < sheet_width; ++column) {
+            const int index = state.big_font_pixels[row * sheet_width + column];
+            if (state.big_font_palette[index & 0xFF] != 0)
+                state.big_font_ink[column] |= 1u << row;
+        }
+}
+
+void build_intro_tables() {
+    const long double t = state.intro_time;
+
+    // The path moves in steps of two columns: column i uses k = (i + 1) div 2.
+    for (int i = 0; i < column_count; ++i) {
+        const int k = (i + 1) / 2;
+        const long double a = std::sin((k - 2.5 * t) * c1 * 1.5);
+        const long double b = std::sin((k - 4.0 * t) * c1);
+        state.path_y[i] = static_cast<int>(std::lrint(a * 100.0 + b * 73.0 + 310.0));
+        state.mirror_y[i] = static_cast<int>(std::lrint(592.0 - (a * 30.0 + b * 48.0)));
+    }
+
+    // Row r's channels read S at r, r + 20 and r + 40 (plus T): one sine per distinct sum,
+    // computed exactly as the channel formulas form them (integer sum first, then T).
+    std::array<long double, row_count + 40> moving{};
+    for (int j = 0; j < row_count + 40; ++j) moving[j] = wave(j + t);
+    std::array<long double, row_count + 100> fixed{};
+    for (int j = 0; j < row_count + 100; ++j) fixed[j] = wave(j);
+    std::array<long double, row_count + 170> below{};  // below[j] = S(-j)
+    for (int j = 10; j < row_count + 170; ++j) below[j] = wave(-j);
+
+    double fade = 1.0;
+    for (int r = 0; r < row_count; ++r) {
+        auto rounded = [](long double s, double scale, double offset) {
+            return std::lrint(s * scale + offset);
+        };
+        state.rainbow[r] = rgb(rounded(moving[r], 90.0, 125.0), rounded(moving[r + 20], 90.0, 125.0),
+                               rounded(moving[r + 40], 90.0, 125.0));
+        state.static_rainbow[r] =
+            rgb(rounded(fixed[r], 100.0, 150.0), rounded(fixed[r + 50], 100.0, 150.0),
+                rounded(fixed[r + 100], 100.0, 150.0));
+        auto faded = [fade](long double s) {
+            return static_cast<long>(std::floor((s * 50.0 + 100.0) * fade));
+        };
+        state.mirror_colour[r] = rgb(faded(below[10 + r]), faded(below[90 + r]), faded(below[170 + r]));
+        // The mirror fades out below row 520 and is black from row 588 on.
+        if (r > 520) fade = static_cast<double>(static_cast<long double>(fade) + -0.015);
+        if (fade < 0.0) fade = 0.0;
+    }
+}
+
+void draw_intro_info() {
+    for (int i = 1; i <= 9 && static_cast<std::size_t>(i) < state.intro_lines.size(); ++i)
+        draw_intro_line(state.intro_lines[i], 60 + 33 * i);
+}
+
+void draw_intro_line(std::string_view text, int y) {
+    if (text.empty()) return;
+    int x = 400 - 16 * static_cast<int>(text.size());
+    for (const char ch : text) {
+        const int g = glyph_column(ch);
+        if (g < 0) continue;  // takes no room
+        intro_draw_glyph(g, x, y);
+        x += glyph_size;
+    }
+}
+
+void intro_draw_glyph(int g, int x, int y) {
+    // The stamps reach rows y - 1 .. y + 32 and the rainbow rows y .. y + 31; a glyph that would
+    // leave the frame or the table is not drawn at all.
+    if (g < 0 || g + glyph_size > sheet_width || y < 1 || y + glyph_size >= frame_height) return;
+    const int first = std::max(0, 1 - x);
+    const int last = std::min(glyph_size - 1, 799 - x);
+    for (int c = first; c <= last; ++c)  // shadow; column 800 lies outside the frame
+        if (x + c + 1 < frame_width) stamp_column(ink_mask(g + c), x + c + 1, y + 1, shadow_grey);
+    for (int c = first; c <= last; ++c)  // highlight
+        stamp_column(ink_mask(g + c), x + c - 1, y - 1, highlight_white);
+    for (int c = first; c <= last; ++c)  // face
+        stamp_column(ink_mask(g + c), x + c, y, state.rainbow.data(), y);
+}
+
+void scroller_update() {
+    const double step = state.intro_dt > 5.0 ? 5.0 : state.intro_dt;
+    if (platform_clock() > state.scroller_pause_until) state.scroller_x = state.scroller_x - step;
+    const std::string_view text = state.scroller_text;
+    if (state.scroller_x < -32.0) {
+        state.scroller_index = state.scroller_index + 1;
+        // The marker test comes before the wrap, so reaching position 1 never pauses.
+        if (part_of(text, state.scroller_index, 1) == "a")
+            state.scroller_pause_until = platform_clock() + 4.0;
+        if (state.scroller_index > static_cast<int>(text.size())) state.scroller_index = 1;
+        state.scroller_x = state.scroller_x + 32.0;
+    }
+    scroller_draw_text(part_of(text, state.scroller_index, 28),
+                       static_cast<int>(std::floor(state.scroller_x)));
+}
+
+void scroller_draw_text(std::string_view text, int x) {
+    for (const char ch : text) {
+        const int g = ch == 'a' ? 0 : glyph_column(ch);  // the pause marker draws blank
+        if (g < 0) continue;  // takes no room
+        scroller_draw_glyph(g, x);
+        x += glyph_size;
+    }
+}
+
+void scroller_draw_glyph(int g, int x) {
+    if (g < 0 || g + glyph_size > sheet_width) return;
+    const int first = std::max(0, 1 - x);
+    const int last = std::min(glyph_size - 1, 798 - x);
+    const Pixel* mirror_colour = state.mirror_colour.data();
+    const Pixel* static_rainbow = state.static_rainbow.data();
+
+    // Mirror stamps: the column upside down, only glyph rows with Y + r < 598. The tables keep Y
+    // within 514..670; a column whose Y would read before the colour table is not painted.
+    auto mirror_mask = [&](int c, int y) -> std::uint32_t {
+        if (y < 20 || y >= 598) return 0u;
+        const std::uint32_t m = flipped(ink_mask(g + c));
+        return 598 - y >= 32 ? m : m & ((1u << (598 - y)) - 1u);
+    };
+    for (int c = first; c <= last; ++c) {  // lower right, coloured 20 rows further down
+        const int y = state.mirror_y[x + c];
+        stamp_column(mirror_mask(c, y), x + c + 1, y + 1, mirror_colour, y + 20);
+    }
+    for (int c = first; c <= last; ++c) {  // upper left, coloured 20 rows further up
+        const int y = state.mirror_y[x + c];
+        stamp_column(mirror_mask(c, y), x + c - 1, y - 1, mirror_colour, y - 20);
+    }
+    for (int c = first; c <= last; ++c) {  // face
+        const int y = state.mirror_y[x + c];
+        stamp_column(mirror_mask(c, y), x + c, y, mirror_colour, y);
+    }
+
+    // Upright stamps on the path. The tables keep Y within 137..483; a column whose stamps would
+    // leave the frame is not painted.
+    auto upright_mask = [&](int c, int y) -> std::uint32_t {
+        return y >= 1 && y + glyph_size < frame_height ? ink_mask(g + c) : 0u;
+    };
+    for (int c = first; c <= last; ++c) {  // shadow
+        const int y = state.path_y[x + c];
+        stamp_column(upright_mask(c, y), x + c + 1, y + 1, shadow_grey);
+    }
+    for (int c = first; c <= last; ++c) {  // highlight
+        const int y = state.path_y[x + c];
+        stamp_column(upright_mask(c, y), x + c - 1, y - 1, highlight_white);
+    }
+    for (int c = first; c <= last; ++c) {  // face
+        const int y = state.path_y[x + c];
+        stamp_column(upright_mask(c, y), x + c, y, static_rainbow, y);
+    }
+}
