@@ -1,0 +1,206 @@
+#!/usr/bin/env python3
+"""Turns the issue's page files into the built-in line records (a generated C++ source).
+
+Usage: page_records.py --output OUT.cpp PAGE_FILE...
+
+Each page file gives one page as line records (format: docs/pages.md). Every page 1..20 must be
+given exactly once. Any error is reported as FILE:LINE: message, nothing is written and the exit
+status is 1.
+"""
+
+import os
+import sys
+
+PAGES = 20
+LAST_MARKER_LINE = 4999  # load_page looks at the lines 0..4999 only
+COLUMNS = 80
+END_MARKER = "<END>"
+COLOUR_CODES = set("123456789ABCDEFGHIJKLMNOPQRSTUV")
+FONT_CODES = set("0123456789")
+RULE_CODES = set("0123456789")
+
+# Code page 437 as Unicode: the control bytes 1..31 and 127 by their graphic glyphs, the upper
+# half by the standard mapping, so every byte but 0 has exactly one character.
+_LOW_GLYPHS = ("\u263a\u263b\u2665\u2666\u2663\u2660\u2022\u25d8\u25cb\u25d9\u2642\u2640\u266a"
+               "\u266b\u263c\u25ba\u25c4\u2195\u203c\u00b6\u00a7\u25ac\u21a8\u2191\u2193\u2192"
+               "\u2190\u221f\u2194\u25b2\u25bc")
+
+
+def _cp437_table():
+    table = {}
+    for byte in range(1, 256):
+        if byte < 32:
+            char = _LOW_GLYPHS[byte - 1]
+        elif byte == 127:
+            char = "\u2302"
+        else:
+            char = bytes([byte]).decode("cp437")
+        assert char not in table
+        table[char] = byte
+    return table
+
+
+CP437 = _cp437_table()
+
+
+class PageError(Exception):
+    def __init__(self, where, message):
+        super().__init__(f"{where}: {message}")
+
+
+def parse_codes(field, alphabet, kind, where):
+    """A code field: exactly 80 literal codes, or runs like 2*10+G*5+2*65 that add up to 80."""
+    if len(field) == COLUMNS:
+        codes = field
+    else:
+        codes = ""
+        for run in field.split("+"):
+            code, star, count = run.partition("*")
+            if len(code) != 1 or star != "*" or not count.isdigit() or int(count) < 1:
+                raise PageError(where, f"{kind} codes {field!r}: expected 80 codes or runs like "
+                                       f"'1*80' or '2*10+G*5+2*65'")
+            codes += code * int(count)
+        if len(codes) != COLUMNS:
+            raise PageError(where, f"{kind} codes {field!r} give {len(codes)} codes, not 80")
+    bad = sorted(set(codes) - alphabet)
+    if bad:
+        raise PageError(where, f"{kind} codes {field!r}: {''.join(bad)!r} is not a {kind} code")
+    return codes
+
+
+def encode_text(text, where):
+    out = bytearray()
+    for char in text:
+        if char not in CP437:
+            raise PageError(where, f"character {char!r} (U+{ord(char):04X}) is not in code "
+                                   f"page 437")
+        out.append(CP437[char])
+    return bytes(out)
+
+
+def parse_record(line, where):
+    """One record: RULE COLOURS FONTS |TEXT| -> (text bytes, colours, fonts, rule)."""
+    bar = line.find("|")
+    last_bar = line.rfind("|")
+    if bar < 0 or last_bar == bar:
+        raise PageError(where, "expected 'RULE COLOURS FONTS |TEXT|' (text between two '|')")
+    if line[last_bar + 1:].strip():
+        raise PageError(where, "nothing may follow the text's closing '|'")
+    fields = line[:bar].split()
+    if len(fields) != 3:
+        raise PageError(where, f"expected rule code, colour codes and font codes before the "
+                               f"text, found {len(fields)} field(s)")
+    rule, colour_field, font_field = fields
+    if len(rule) != 1:
+        raise PageError(where, f"rule code {rule!r} must be exactly one character")
+    if rule not in RULE_CODES:
+        raise PageError(where, f"rule code {rule!r} is not a digit")
+    colours = parse_codes(colour_field, COLOUR_CODES, "colour", where)
+    fonts = parse_codes(font_field, FONT_CODES, "font", where)
+    text = encode_text(line[bar + 1:last_bar], where)
+    return text, colours, fonts, rule
+
+
+def parse_page_file(path):
+    """-> (page number, list of records). The page ends with its one "<END>" record."""
+    page = None
+    records = []
+    end_line = None
+    try:
+        with open(path, encoding="utf-8") as f:
+            lines = f.read().split("\n")
+    except UnicodeDecodeError as error:
+        raise PageError(path, f"not UTF-8 text ({error.reason} at byte {error.start})")
+    for number, line in enumerate(lines, 1):
+        where = f"{path}:{number}"
+        line = line.rstrip("\r")
+        if not line.strip() or line.startswith("#"):
+            continue
+        if page is None:
+            head = line.split()
+            if len(head) != 2 or head[0] != "page" or not head[1].isdigit():
+                raise PageError(where, "a page file starts with 'page N' (N from 1 to 20)")
+            page = int(head[1])
+            if not 1 <= page <= PAGES:
+                raise PageError(where, f"page number {page} is out of range 1..{PAGES}")
+            continue
+        record = parse_record(line, where)
+        is_marker = record[0].startswith(END_MARKER.encode())
+        if end_line is not None:
+            if is_marker:
+                raise PageError(where, f"second end marker (the first is line {end_line})")
+            raise PageError(where, f"line record after the end marker of line {end_line}; "
+                                   f"the end marker must be the page's last record")
+        if is_marker:
+            if record[0] != END_MARKER.encode():
+                raise PageError(where, f"the end marker's text must be exactly {END_MARKER}")
+            end_line = len(records)
+            if end_line > LAST_MARKER_LINE:
+                raise PageError(where, f"end marker on line {end_line}: a page ends by line "
+                                       f"{LAST_MARKER_LINE}")
+        records.append(record)
+    if page is None:
+        raise PageError(path, "no 'page N' line")
+    if end_line is None:
+        raise PageError(path, f"page {page} has no end marker line (text {END_MARKER})")
+    return page, records
+
+
+def c_string(data):
+    """A C++ string literal holding exactly these bytes."""
+    out = ['"']
+    for b in data:
+        if 32 <= b < 127 and chr(b) not in '"\\?':
+            out.append(chr(b))
+        else:
+            out.append(f"\\{b:03o}")
+    out.append('"')
+    return "".join(out)
+
+
+def generate(pages):
+    out = ["// Generated by tools/page_records/page_records.py from the page files. Do not edit.",
+           '#include "issue/page_records.h"', "", "namespace {", ""]
+    for page in range(1, PAGES + 1):
+        out.append(f"constexpr PageLineRecord page_{page:02d}[] = {{")
+        for text, colours, fonts, rule in pages[page]:
+            out.append(f"    {{{c_string(text)}, {c_string(colours.encode())}, "
+                       f"{c_string(fonts.encode())}, {c_string(rule.encode())}}},")
+        out.append("};")
+    out += ["", "}  // namespace", "",
+            "const std::array<std::span<const PageLineRecord>, 21> built_in_pages = {{",
+            "    {},"]
+    out += [f"    page_{page:02d}," for page in range(1, PAGES + 1)]
+    out += ["}};", ""]
+    return "\n".join(out)
+
+
+def main(argv):
+    if len(argv) < 3 or argv[0] != "--output":
+        print(__doc__.strip().split("\n\n")[1], file=sys.stderr)
+        return 2
+    output, paths = argv[1], argv[2:]
+    try:
+        pages = {}
+        origin = {}
+        for path in paths:
+            page, records = parse_page_file(path)
+            if page in pages:
+                raise PageError(path, f"page {page} is already given by {origin[page]}")
+            pages[page] = records
+            origin[page] = path
+        missing = [str(p) for p in range(1, PAGES + 1) if p not in pages]
+        if missing:
+            raise PageError("pages", f"no page file gives page(s) {', '.join(missing)}")
+    except (PageError, OSError) as error:
+        print(f"page_records: {error}", file=sys.stderr)
+        return 1
+    temporary = output + ".tmp"
+    with open(temporary, "w", encoding="ascii") as f:
+        f.write(generate(pages))
+    os.replace(temporary, output)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
