@@ -1,0 +1,152 @@
+// input_handlers.cpp - menu clicks, skin buttons and skin keys.
+//
+// A press is available while the polled button is down and no handler has taken it yet
+// (click_latch); it hits a rectangle strictly inside its inclusive bounds.
+#include "input_handlers.h"
+
+#include <cstddef>
+
+#include "display/keys.h"
+#include "menu_panel.h"
+#include "music.h"
+#include "page_view.h"
+#include "sound/xm.h"
+#include "state.h"
+#include "wipes.h"
+
+namespace {
+
+// ======================================================================= internal functions
+
+// F2 follows F1 among the function keys.
+constexpr int vk_f2 = vk_f1 + 1;
+
+bool press_available() { return state.mouse_button != 0 && state.click_latch != 1; }
+
+// Whether the press lies on button i of the current skin.
+bool hits_button(int i) {
+    const ButtonRects& r = state.button_rects[state.current_skin == 1 ? 1 : 2];
+    return pointer_inside(r.x[i], r.y[i], r.width[i], r.height[i]);
+}
+
+// The page change of the menu and the rules and help buttons.
+void open_page(int page) {
+    wipe_out();
+    load_page(page);
+    wipe_in();
+}
+
+void start_background_module(int n) {
+    switch (n) {
+        case 1: start_module_1(); break;
+        case 2: start_module_2(); break;
+        case 3: start_module_3(); break;
+        case 4: start_module_4(); break;
+        default: break;
+    }
+}
+
+// Buttons 1..5: the one pressed becomes the only active one among them.
+void handle_page_buttons() {
+    if (!press_available()) return;
+    for (int i = 1; i <= 5; ++i) {
+        if (state.button_active[i] != 0 || !hits_button(i)) continue;
+        state.click_latch = 1;
+        for (int k = 1; k <= 5; ++k) state.button_active[k] = 0;
+        state.button_active[i] = 1;
+        if (i == 1) state.quit_requested = 1;
+        if (i == 2) state.current_menu = 1;
+        if (i == 3) state.current_menu = 2;
+        if (i == 4 || i == 5) {
+            open_page(i == 4 ? 12 : 10);
+            clear_menu_selection();
+        }
+    }
+}
+
+// Button 6: music off while inactive, on again while active; one of the two per press.
+void handle_music_button() {
+    if (press_available() && state.button_active[6] == 0 && hits_button(6)) {
+        state.click_latch = 1;
+        xm_stop();
+        state.button_active[6] = 1;
+    }
+    if (press_available() && state.button_active[6] == 1 && hits_button(6)) {
+        state.click_latch = 1;
+        xm_play();  // the loaded module again from its start
+        state.button_active[6] = 0;
+    }
+}
+
+// Buttons 7..10: switch to module i - 6, music on, ticker from the new line's start.
+void handle_module_buttons() {
+    if (!press_available()) return;
+    for (int i = 7; i <= 10; ++i) {
+        if (state.button_active[i] != 0 || !hits_button(i)) continue;
+        state.click_latch = 1;
+        for (int k = 7; k <= 10; ++k) state.button_active[k] = 0;
+        state.button_active[6] = 0;
+        state.button_active[i] = 1;
+        state.ticker_pos = 1;
+        state.ticker_song = i - 6;
+        start_background_module(i - 6);
+    }
+}
+
+}  // namespace
+
+// ======================================================================= module functions
+
+void handle_buttons() {
+    // Both keys are queried every frame; with both newly pressed, F2 wins.
+    if (key_state(vk_f1) == key_newly_pressed) state.current_skin = 1;
+    if (key_state(vk_f2) == key_newly_pressed) state.current_skin = 2;
+
+    const std::size_t needed = 11;
+    const ButtonRects& rects = state.button_rects[state.current_skin == 1 ? 1 : 2];
+    if (state.button_active.size() < needed || rects.height.size() < needed) return;
+
+    handle_page_buttons();
+    handle_music_button();
+    handle_module_buttons();
+
+    if (state.current_menu == 1) state.button_active[2] = 1;
+    if (state.current_menu == 2) state.button_active[3] = 1;
+}
+
+void handle_menu_click() {
+    int ids[10];
+    for (int p = 1; p <= 9; ++p) ids[p] = menu_position_id(p);
+    if (!press_available()) return;
+    state.click_latch = 1;  // every press no button took ends here, wherever it was
+
+    for (int p = 1; p <= 9; ++p) {
+        const MenuPosition& pos = menu_layout[p];
+        const int id = ids[p];
+        if (!pointer_inside(pos.click_x, pos.click_y, pos.click_w, pos.click_h)) continue;
+        if (state.menu_enabled[id] != 1 || state.menu_selected[id] != 0) continue;
+        clear_menu_selection();
+        state.menu_selected[id] = 1;
+        if (state.button_active.size() > 5) {
+            state.button_active[4] = 0;
+            state.button_active[5] = 0;
+        }
+        open_page(id);
+    }
+
+    const MenuPosition& sw = menu_layout[10];
+    if (pointer_inside(sw.click_x, sw.click_y, sw.click_w, sw.click_h)) {
+        if (state.button_active.size() > 3) {
+            state.button_active[2] = 0;
+            state.button_active[3] = 0;
+        }
+        state.current_menu += 1;
+        if (state.current_menu > 2) state.current_menu = 1;
+    }
+}
+
+void clear_menu_selection() {
+    for (std::size_t k = 1; k <= 21 && k < state.menu_selected.size(); ++k) {
+        state.menu_selected[k] = 0;
+    }
+}

@@ -1,0 +1,62 @@
+// wipes.cpp - viewer composition and the comb wipes.
+//
+// A wipe frame is a complete viewer picture with the curtain blackened over it, so the ticker,
+// the spectrum bars, the glows and the animated rules keep moving while the page changes. The
+// wipes share frame_start and anim_time with the viewer loop.
+#include "wipes.h"
+
+#include "display/display.h"
+#include "menu_panel.h"
+#include "page_view.h"
+#include "platform/platform.h"
+#include "skins.h"
+#include "spectrum.h"
+#include "state.h"
+
+namespace {
+
+// Curtain columns and first row; the last row depends on the skin.
+constexpr int curtain_left = 20;
+constexpr int curtain_right = 767;
+constexpr int curtain_top = 192;
+
+// The curtain's last row for the current skin (read once when a wipe starts).
+int curtain_bottom() { return state.current_skin == 1 ? 569 : 570; }
+
+// One presented wipe frame of reach d: columns 20, 22, ..., 20 + d and 767, 765, ..., 767 - d.
+void wipe_frame(int reach, int bottom) {
+    state.frame_start = platform_clock();
+    compose_view();
+    for (int row = curtain_top; row <= bottom; ++row) {
+        Pixel* line = state.frame_buffer.data() + row * frame_width;
+        for (int i = 0; i <= reach; i += 2) {
+            line[curtain_left + i] = 0;
+            line[curtain_right - i] = 0;
+        }
+    }
+    display_present(state.frame_buffer.data());  // a lost frame is only that frame
+    platform_sleep_ms(1);
+    state.anim_time += (platform_clock() - state.frame_start) * 250.0;
+}
+
+}  // namespace
+
+void compose_view() {
+    copy_skin_background();
+    draw_button_glow();
+    draw_menu();
+    draw_page_rules(state.scroll_line);
+    draw_page_text(state.scroll_line);
+    if (state.button_active.size() > 6 && state.button_active[6] == 0) update_spectrum();
+    draw_ticker();
+}
+
+void wipe_out() {
+    const int bottom = curtain_bottom();
+    for (int reach = 0; reach < 747; reach += 10) wipe_frame(reach, bottom);
+}
+
+void wipe_in() {
+    const int bottom = curtain_bottom();
+    for (int reach = 747; reach > 0; reach -= 10) wipe_frame(reach, bottom);
+}
