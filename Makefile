@@ -33,5 +33,8 @@ deps:
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
 
+assets-preview: configure
+	cmake --build $(BUILD) --target assets-preview
+
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,11 @@
+// pictures.h - the built-in pictures: palette indices, row-major, each with a palette of 256
+// R, G, B triples (red first, entry 0 black). Generated at build time by tools/pictures from the
+// free fonts named in assets/pictures/README.md; link the `pictures_assets` library.
+#pragma once
+
+#include <cstdint>
+
+// Text font sheet: 2048 x 28, font 1 in rows 0..11 and font 2 in rows 14..25, the glyph of code c
+// (32..255) in the columns (c - 32) * 9 + 1 .. + 9; indices 0..11.
+extern const std::uint8_t font_sheet_bytes[2048 * 28];
+extern const std::uint8_t font_sheet_palette_bytes[768];
