@@ -1,0 +1,13 @@
+// key_events.h - how the display's event pump feeds the key state of keys.h. Internal to
+// display/: only the SDL display calls these.
+#pragma once
+
+// Key `vk` (a Windows virtual-key code, 0..255) went down; `repeat` marks the keyboard's own
+// auto-repeat, which is not a new press.
+void key_event_down(int vk, bool repeat);
+
+// Key `vk` went up.
+void key_event_up(int vk);
+
+// Every key up and unpressed: the display lost the keyboard, so key-ups may never arrive.
+void key_events_clear();

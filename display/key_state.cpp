@@ -1,0 +1,39 @@
+// key_state.cpp - the asynchronous key state: per virtual key, whether it is down and whether it
+// was pressed since the last query. Written by the display's event pump, read by key_state, both
+// on the main thread.
+#include <array>
+#include <cstdint>
+
+#include "display/key_events.h"
+#include "display/keys.h"
+
+namespace {
+
+std::array<bool, 256> key_down{};     // down now
+std::array<bool, 256> key_pressed{};  // went down since the last query of the key
+
+bool valid(int vk) { return vk >= 0 && vk < 256; }
+
+}  // namespace
+
+void key_event_down(int vk, bool repeat) {
+    if (!valid(vk)) return;
+    key_down[vk] = true;
+    if (!repeat) key_pressed[vk] = true;
+}
+
+void key_event_up(int vk) {
+    if (valid(vk)) key_down[vk] = false;
+}
+
+void key_events_clear() {
+    key_down.fill(false);
+    key_pressed.fill(false);
+}
+
+std::int16_t key_state(int vk) {
+    if (!valid(vk)) return 0;
+    const int value = (key_down[vk] ? 0x8000 : 0) | (key_pressed[vk] ? 1 : 0);
+    key_pressed[vk] = false;
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
+}

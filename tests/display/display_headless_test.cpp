@@ -1,0 +1,482 @@
+// The SDL display on SDL's headless video drivers: opening, presenting (read back through the
+// renderer), pitch, failures, settings, and the input state fed by the event pump.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "display/display.h"
+#include "display/display_testing.h"
+#include "display/key_events.h"
+#include "display/keys.h"
+
+namespace {
+
+SDL_Window* window() { return static_cast<SDL_Window*>(display_window_handle()); }
+
+// Distinct pixels, top byte 0.
+std::vector<std::uint32_t> test_frame(int width, int height) {
+    std::vector<std::uint32_t> frame(static_cast<std::size_t>(width) * height);
+    for (std::size_t i = 0; i < frame.size(); ++i)
+        frame[i] = static_cast<std::uint32_t>(i * 0x9E3779B1u) & 0x00FFFFFF;
+    return frame;
+}
+
+// What the renderer last drew, as 0x00RRGGBB, at its output size.
+std::vector<std::uint32_t> read_back(int* width = nullptr, int* height = nullptr) {
+    SDL_Renderer* renderer = SDL_GetRenderer(window());
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SDL_RenderSetLogicalSize(renderer, 0, 0);  // read the whole output, unscaled
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
+    EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), w * 4), 0)
+        << SDL_GetError();
+    for (auto& p : pixels) p &= 0x00FFFFFF;
+    if (width) *width = w;
+    if (height) *height = h;
+    return pixels;
+}
+
+void push(const SDL_Event& e) {
+    SDL_Event copy = e;
+    ASSERT_EQ(SDL_PushEvent(&copy), 1) << SDL_GetError();
+}
+
+void push_window_event(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    e.window.windowID = SDL_GetWindowID(window());
+    push(e);
+}
+
+void push_key(Uint32 type, SDL_Keycode key, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat;
+    e.key.keysym.sym = key;
+    e.key.windowID = SDL_GetWindowID(window());
+    push(e);
+}
+
+void push_motion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.windowID = SDL_GetWindowID(window());
+    push(e);
+}
+
+void push_button(Uint32 type, Uint8 button) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.windowID = SDL_GetWindowID(window());
+    push(e);
+}
+
+void push_wheel(float y, float x = 0.0f) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.preciseY = y;
+    e.wheel.y = static_cast<Sint32>(y);
+    e.wheel.preciseX = x;
+    e.wheel.x = static_cast<Sint32>(x);
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.windowID = SDL_GetWindowID(window());
+    push(e);
+}
+
+class HeadlessDisplay : public testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        display_testing_use_format(0);
+        display_testing_fail_locks(0);
+        display_set_close_allowed(1);
+        display_set_startup(0, "", 1, 0);
+        display_set_wheel(1, 0);
+        key_events_clear();
+    }
+    void TearDown() override {
+        display_close();
+        display_testing_use_format(0);
+        display_testing_fail_locks(0);
+    }
+
+    // Opens a window of the given size and presents `frame` once.
+    void open_window(int width, int height) {
+        ASSERT_EQ(display_open("headless", width, height), 1) << SDL_GetError();
+        ASSERT_NE(window(), nullptr);
+    }
+};
+
+TEST_F(HeadlessDisplay, WindowShowsThePresentedFrameExactly) {
+    open_window(800, 600);
+    EXPECT_STREQ(SDL_GetWindowTitle(window()), "headless");
+    EXPECT_EQ(SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window(), &w, &h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+
+    auto frame = test_frame(800, 600);
+    ASSERT_EQ(display_present(frame.data()), 1);
+    EXPECT_EQ(read_back(), frame);
+
+    // The top byte is not alpha: a frame with it set looks the same.
+    for (auto& p : frame) p |= 0xFF000000;
+    ASSERT_EQ(display_present(frame.data()), 1);
+    for (auto& p : frame) p &= 0x00FFFFFF;
+    EXPECT_EQ(read_back(), frame);
+}
+
+// Each screen format, on a row length whose packed bytes are not a multiple of 4 for the 24-
+// and 16-bit formats, so the lock's pitch is longer than a row and each row must start at it.
+TEST_F(HeadlessDisplay, EveryScreenFormatRowByRowAtTheLockPitch) {
+    struct Case {
+        Uint32 format;
+        int red_bits, green_bits, blue_bits;
+    };
+    const Case cases[] = {
+        {SDL_PIXELFORMAT_RGB888, 8, 8, 8}, {SDL_PIXELFORMAT_BGR888, 8, 8, 8},
+        {SDL_PIXELFORMAT_RGB24, 8, 8, 8},  {SDL_PIXELFORMAT_BGR24, 8, 8, 8},
+        {SDL_PIXELFORMAT_RGB565, 5, 6, 5}, {SDL_PIXELFORMAT_BGR565, 5, 6, 5},
+        {SDL_PIXELFORMAT_RGB555, 5, 5, 5}, {SDL_PIXELFORMAT_BGR555, 5, 5, 5},
+    };
+    constexpr int width = 801, height = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(c.format));
+        display_testing_use_format(c.format);
+        open_window(width, height);
+        const auto frame = test_frame(width, height);
+        ASSERT_EQ(display_present(frame.data()), 1);
+        const auto back = read_back();
+        ASSERT_EQ(back.size(), frame.size());
+        // SDL widens a narrowed channel v of n bits to v * 255 / (2^n - 1), rounded down; its
+        // 565 green may land one off that.
+        auto widen = [](std::uint32_t byte, int bits) {
+            const std::uint32_t max = (1u << bits) - 1;
+            return (byte >> (8 - bits)) * 255 / max;
+        };
+        int wrong = 0;
+        for (std::size_t i = 0; i < frame.size() && wrong < 5; ++i) {
+            const std::uint32_t p = frame[i], q = back[i];
+            const int dr = int((q >> 16) & 0xFF) - int(widen((p >> 16) & 0xFF, c.red_bits));
+            const int dg = int((q >> 8) & 0xFF) - int(widen((p >> 8) & 0xFF, c.green_bits));
+            const int db = int(q & 0xFF) - int(widen(p & 0xFF, c.blue_bits));
+            const int green_slack = c.green_bits == 6 ? 1 : 0;
+            if (dr != 0 || db != 0 || dg < -green_slack || dg > green_slack) {
+                ADD_FAILURE() << "pixel " << i << " (row " << i / width << ") " << std::hex << p
+                              << " read back " << q;
+                ++wrong;
+            }
+        }
+        display_close();
+    }
+}
+
+TEST_F(HeadlessDisplay, FullScreenScalesTheFrameToTheWholeScreenWithoutPointer) {
+    display_set_startup(0, "", 0, 1);
+    ASSERT_EQ(display_open("full", 800, 600), 1) << SDL_GetError();
+    EXPECT_NE(SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    int lw = 0, lh = 0;
+    SDL_RenderGetLogicalSize(SDL_GetRenderer(window()), &lw, &lh);
+    EXPECT_EQ(lw, 800);
+    EXPECT_EQ(lh, 600);
+
+    // Blocks of 50x50 frame pixels, so nearest-neighbour scaling keeps each block's centre.
+    std::vector<std::uint32_t> frame(800 * 600);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) frame[y * 800 + x] = 0x00102030u + (y / 50) * 0x1100 + (x / 50) * 0x0F0000;
+    ASSERT_EQ(display_present(frame.data()), 1);
+    int w = 0, h = 0;
+    const auto back = read_back(&w, &h);
+    ASSERT_GT(w, 0);
+    // The screen's aspect may differ: the frame sits centred at the largest whole fit.
+    const double scale = std::min(w / 800.0, h / 600.0);
+    const int left = static_cast<int>((w - 800 * scale) / 2), top = static_cast<int>((h - 600 * scale) / 2);
+    for (int by = 0; by < 12; ++by)
+        for (int bx = 0; bx < 16; ++bx) {
+            const int sx = left + static_cast<int>((bx * 50 + 25) * scale);
+            const int sy = top + static_cast<int>((by * 50 + 25) * scale);
+            ASSERT_EQ(back[sy * w + sx], frame[(by * 50 + 25) * 800 + bx * 50 + 25]) << bx << "," << by;
+        }
+}
+
+TEST_F(HeadlessDisplay, OpenFailsQuietlyWithoutAVideoDriver) {
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(display_open("none", 800, 600), 0);
+    display_close();
+    display_close();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(window(), nullptr);
+
+    // A later open with a working driver is not hindered by the failed one.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    open_window(16, 16);
+}
+
+TEST_F(HeadlessDisplay, OpenFailsWhenNoConverterMatchesTheScreenFormat) {
+    for (Uint32 format : {SDL_PIXELFORMAT_INDEX8, SDL_PIXELFORMAT_ARGB2101010, SDL_PIXELFORMAT_RGB332,
+                          SDL_PIXELFORMAT_YV12}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(format));
+        display_testing_use_format(format);
+        EXPECT_EQ(display_open("bad format", 64, 64), 0);
+        display_close();  // releases the window the failed open made
+        EXPECT_EQ(window(), nullptr);
+    }
+}
+
+TEST_F(HeadlessDisplay, FailedLockDropsTheFrame) {
+    open_window(32, 8);
+    auto first = test_frame(32, 8);
+    ASSERT_EQ(display_present(first.data()), 1);
+    display_testing_fail_locks(1);
+    const std::vector<std::uint32_t> second(32 * 8, 0x00FFFFFF);
+    EXPECT_EQ(display_present(second.data()), 0);
+    EXPECT_EQ(read_back(), first);
+    display_testing_fail_locks(0);
+    EXPECT_EQ(display_present(second.data()), 1);
+    EXPECT_EQ(read_back(), second);
+}
+
+TEST_F(HeadlessDisplay, InactiveDisplayPumpsButShowsNothing) {
+    open_window(32, 8);
+    auto first = test_frame(32, 8);
+    ASSERT_EQ(display_present(first.data()), 1);
+    const std::vector<std::uint32_t> second(32 * 8, 0x00123456);
+    for (Uint8 away : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_MINIMIZED}) {
+        push_window_event(away);
+        push_motion(7, 3);
+        EXPECT_EQ(display_present(second.data()), 1);
+        EXPECT_EQ(display_mouse_x(), 7);  // the pump still ran
+        EXPECT_EQ(read_back(), first) << int(away);
+        push_motion(0, 0);
+    }
+    push_window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_EQ(display_present(second.data()), 1);
+    EXPECT_EQ(read_back(), second);
+}
+
+TEST_F(HeadlessDisplay, MouseButtonsAndWheelFromThePump) {
+    open_window(800, 600);
+    const auto frame = test_frame(800, 600);
+    EXPECT_EQ(display_mouse_x(), 0);
+    EXPECT_EQ(display_mouse_y(), 0);
+
+    push_motion(799, 599);
+    display_present(frame.data());
+    EXPECT_EQ(display_mouse_x(), 799);
+    EXPECT_EQ(display_mouse_y(), 599);
+
+    push_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    display_present(frame.data());
+    EXPECT_EQ(display_mouse_left(), 1);
+    EXPECT_EQ(display_mouse_right(), 0);
+    push_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+    push_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+    display_present(frame.data());
+    EXPECT_EQ(display_mouse_left(), 0);
+    EXPECT_EQ(display_mouse_right(), 1);
+    push_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
+    display_present(frame.data());
+    EXPECT_EQ(display_mouse_right(), 0);
+
+    // One step per event whatever its size; towards the user (negative) counts down.
+    struct Turn {
+        float delta;
+        int counter;
+    };
+    for (const Turn& t : {Turn{-120, -1}, Turn{120, 0}, Turn{0, 1}, Turn{-30, 0}, Turn{-0.25f, -1},
+                          Turn{3, 0}}) {
+        push_wheel(t.delta);
+        display_present(frame.data());
+        EXPECT_EQ(display_mouse_wheel(), t.counter) << t.delta;
+    }
+    // Sideways scrolling leaves the counter alone.
+    push_wheel(0.0f, 2.0f);
+    display_present(frame.data());
+    EXPECT_EQ(display_mouse_wheel(), 0);
+
+    display_set_wheel(4, 100);
+    push_wheel(-1);
+    push_wheel(-1);
+    push_wheel(1);
+    display_present(frame.data());
+    EXPECT_EQ(display_mouse_wheel(), 96);
+}
+
+TEST_F(HeadlessDisplay, FullScreenPointerOverTheBarsCountsAsTheFrameEdge) {
+    display_set_startup(0, "", 0, 0);
+    ASSERT_EQ(display_open("full", 800, 600), 1);
+    const auto frame = test_frame(800, 600);
+    push_motion(-50, 5000);
+    display_present(frame.data());
+    EXPECT_EQ(display_mouse_x(), 0);
+    EXPECT_EQ(display_mouse_y(), 599);
+}
+
+TEST_F(HeadlessDisplay, KeyStateFromTheEvents) {
+    open_window(64, 64);
+    const auto frame = test_frame(64, 64);
+    const int f5 = vk_f1 + 4;
+
+    struct Key {
+        SDL_Keycode sdl;
+        int vk;
+    };
+    const Key keys[] = {{SDLK_ESCAPE, vk_escape}, {SDLK_PAGEUP, vk_prior}, {SDLK_PAGEDOWN, vk_next},
+                        {SDLK_END, vk_end},       {SDLK_HOME, vk_home},    {SDLK_UP, vk_up},
+                        {SDLK_DOWN, vk_down},     {SDLK_F1, vk_f1},        {SDLK_F12, vk_f1 + 11}};
+    display_set_close_allowed(0);
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.vk);
+        EXPECT_EQ(key_state(k.vk), 0);
+        push_key(SDL_KEYDOWN, k.sdl);
+        display_present(frame.data());
+        EXPECT_EQ(key_state(k.vk), key_newly_pressed);  // -32767
+        EXPECT_EQ(key_state(k.vk), -32768);             // still held, no longer new
+        push_key(SDL_KEYDOWN, k.sdl, 1);                // the keyboard's auto-repeat
+        display_present(frame.data());
+        EXPECT_EQ(key_state(k.vk), -32768);
+        push_key(SDL_KEYUP, k.sdl);
+        display_present(frame.data());
+        EXPECT_EQ(key_state(k.vk), 0);
+    }
+
+    // A tap between two presents is reported once.
+    push_key(SDL_KEYDOWN, SDLK_F5);
+    push_key(SDL_KEYUP, SDLK_F5);
+    display_present(frame.data());
+    EXPECT_EQ(key_state(f5), 1);
+    EXPECT_EQ(key_state(f5), 0);
+
+    // Losing the keyboard forgets held keys: their key-ups go elsewhere.
+    push_key(SDL_KEYDOWN, SDLK_DOWN);
+    push_window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+    display_present(frame.data());
+    EXPECT_EQ(key_state(vk_down), 0);
+
+    // Keys the state does not track, and codes outside 0..255.
+    push_key(SDL_KEYDOWN, SDLK_a);
+    display_present(frame.data());
+    for (int vk : {0x41, -1, 256, 1000}) EXPECT_EQ(key_state(vk), 0) << vk;
+}
+
+// With closing not allowed (the flag's low byte 0), Escape and the close request are swallowed.
+TEST_F(HeadlessDisplay, EscapeAndCloseAreSwallowedWhenNotAllowed) {
+    display_set_close_allowed(0x100);
+    open_window(64, 64);
+    const auto frame = test_frame(64, 64);
+    push_key(SDL_KEYDOWN, SDLK_ESCAPE);
+    push_window_event(SDL_WINDOWEVENT_CLOSE);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_EQ(display_present(frame.data()), 1);
+    EXPECT_NE(window(), nullptr);
+    EXPECT_EQ(key_state(vk_escape), key_newly_pressed);
+}
+
+using HeadlessDisplayDeathTest = HeadlessDisplay;
+
+TEST_F(HeadlessDisplayDeathTest, EscapeOrCloseEndTheProcessWhenAllowed) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int request = 0; request < 3; ++request) {
+        EXPECT_EXIT(
+            {
+                display_set_close_allowed(1);
+                if (display_open("closing", 64, 64) != 1) std::exit(3);
+                const std::vector<std::uint32_t> frame(64 * 64);
+                if (request == 0) push_key(SDL_KEYDOWN, SDLK_ESCAPE);
+                if (request == 1) push_window_event(SDL_WINDOWEVENT_CLOSE);
+                if (request == 2) {
+                    SDL_Event quit{};
+                    quit.type = SDL_QUIT;
+                    push(quit);
+                }
+                display_present(frame.data());
+                std::exit(4);
+            },
+            testing::ExitedWithCode(0), "")
+            << "request " << request;
+    }
+}
+
+// Runs in a fresh process, so no setting has been made before the open.
+TEST_F(HeadlessDisplayDeathTest, OpenWithoutSettingsIsAWindow) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (display_open("plain", 64, 64) != 1) std::exit(3);
+            const bool full = SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            display_close();
+            std::exit(full ? 4 : 0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST_F(HeadlessDisplay, StartupSettings) {
+    // ask 0 takes `windowed` from the call.
+    display_set_startup(0, "", 0, 0);
+    ASSERT_EQ(display_open("s", 64, 64), 1);
+    EXPECT_NE(SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    display_close();
+
+    // Any other ask whose low byte is not 1 keeps the last `windowed` and asks nothing.
+    display_set_startup(2, "", 1, 0);
+    ASSERT_EQ(display_open("s", 64, 64), 1);
+    EXPECT_NE(SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    display_close();
+
+    display_set_startup(0, "", 1, 1);
+    ASSERT_EQ(display_open("s", 64, 64), 1);
+    EXPECT_EQ(SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    EXPECT_NE(SDL_GetWindowFlags(window()) & SDL_WINDOW_BORDERLESS, 0u);
+    display_close();
+
+    display_set_startup(0, "", 1, 0x100);  // frameless is a byte: 0x100 means framed
+    ASSERT_EQ(display_open("s", 64, 64), 1);
+    EXPECT_EQ(SDL_GetWindowFlags(window()) & SDL_WINDOW_BORDERLESS, 0u);
+    display_close();
+
+    // The question (ask's low byte 1) cannot be shown without a desktop: that answers Yes.
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    display_set_startup(0x101, "Full screen?", 1, 0);
+    ASSERT_EQ(display_open("s", 64, 64), 1);
+    EXPECT_NE(SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+}
+
+TEST_F(HeadlessDisplay, ScreenSaverAndCursor) {
+    open_window(16, 16);
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());  // off while open
+    SDL_EnableScreenSaver();
+    display_suspend_screensaver();
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    display_resume_screensaver();
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+    SDL_DisableScreenSaver();
+    display_suspend_screensaver();
+    display_resume_screensaver();
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+
+    display_show_cursor(0);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    display_show_cursor(1);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
+}  // namespace
