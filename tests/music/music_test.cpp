@@ -17,6 +17,7 @@
 
 namespace {
 
+unsigned be16(const std::uint8_t* p, int at) { return (p[at] << 8) | p[at + 1]; }
 unsigned le16(const std::uint8_t* p, int at) { return p[at] | (p[at + 1] << 8); }
 unsigned le32(const std::uint8_t* p, int at) { return le16(p, at) | (le16(p, at + 2) << 16); }
 
@@ -44,6 +45,75 @@ const music_measure::XmRender& module_render(int n) {
                                                        400.0)).first;
     return it->second;
 }
+
+const music_measure::SidRender& tune_render(int n) {
+    static std::map<int, music_measure::SidRender> cache;
+    auto it = cache.find(n);
+    if (it == cache.end())
+        it = cache.emplace(n, music_measure::render_sid(music_sid_tunes[n],
+                                                        music_sid_tune_sizes[n], 30.0)).first;
+    return it->second;
+}
+
+// ---- tunes ---------------------------------------------------------------------------------
+
+class TuneTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(TuneTest, HeaderHoldsTheFieldsTheReplayRoutineReadsAndTheListedTitle) {
+    const int n = GetParam();
+    const std::uint8_t* d = music_sid_tunes[n];
+    ASSERT_NE(d, nullptr);
+    ASSERT_GT(music_sid_tune_sizes[n], 0x7Cu + 2);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(d), 4), "PSID");
+    EXPECT_EQ(be16(d, 4), 2u);       // version
+    EXPECT_EQ(be16(d, 6), 0x7Cu);    // data offset
+    EXPECT_EQ(be16(d, 8), 0u);       // load address: taken from the data
+    EXPECT_EQ(le16(d, 0x7C), 0x1000u);
+    EXPECT_NE(be16(d, 10), 0u);      // init
+    EXPECT_NE(be16(d, 12), 0u);      // play
+    EXPECT_EQ(be16(d, 14), 1u);      // songs
+    EXPECT_EQ(be16(d, 16), 1u);      // start song
+    EXPECT_EQ(be16(d, 18) << 16 | be16(d, 20), 0u);  // speed: vertical blank
+    EXPECT_EQ(be16(d, 0x76), 0x0014u);               // flags: PAL, 6581
+    const auto titles = read_list("tunes.txt");
+    ASSERT_EQ(titles.size(), static_cast<std::size_t>(music_tune_count));
+    EXPECT_EQ(field(d, 0x16, 32), titles[n - 1]);
+    EXPECT_EQ(field(d, 0x36, 32), "VELLISAR");
+}
+
+TEST_P(TuneTest, LibraryLoaderReadsOneSongAtTheLoadAddressForAPalMachine) {
+    const int n = GetParam();
+    SidTune tune(music_sid_tunes[n], static_cast<uint_least32_t>(music_sid_tune_sizes[n]));
+    ASSERT_TRUE(tune.getStatus()) << tune.statusString();
+    const SidTuneInfo* info = tune.getInfo();
+    EXPECT_EQ(info->songs(), 1u);
+    EXPECT_EQ(info->startSong(), 1u);
+    EXPECT_EQ(info->loadAddr(), 0x1000u);
+    EXPECT_EQ(info->initAddr(), 0x1000u);
+    EXPECT_EQ(info->playAddr(), 0x1003u);
+    EXPECT_EQ(info->clockSpeed(), SidTuneInfo::CLOCK_PAL);
+    EXPECT_EQ(info->sidModel(0), SidTuneInfo::SIDMODEL_6581);
+    EXPECT_STREQ(info->formatString(), "PlaySID one-file format (PSID)");
+}
+
+TEST_P(TuneTest, ThirtySecondsAreMusicWithADozenPitchesOnAllThreeVoices) {
+    const auto& r = tune_render(GetParam());
+    ASSERT_TRUE(r.loaded) << r.error;
+    const auto s = music_measure::measure_audio(r.audio, 1);
+    EXPECT_NEAR(s.seconds, 30.0, 0.05);
+    EXPECT_GT(s.rms_dbfs, -35.0);
+    EXPECT_LE(s.clipped, 10);
+    EXPECT_LT(s.longest_silence, 1.5);
+    EXPECT_GE(music_measure::sid_pitches(r.registers).size(), 12u);
+    for (int v = 0; v < 3; ++v) {
+        const bool sounded = std::any_of(r.registers.begin(), r.registers.end(), [v](const auto& regs) {
+            return (regs[v * 7 + 4] & 0x01) && (regs[v * 7 + 4] & 0xF0) && (regs[v * 7] | regs[v * 7 + 1]);
+        });
+        EXPECT_TRUE(sounded) << "voice " << v + 1 << " never sounds";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltIn, TuneTest, ::testing::Range(1, 2));
 
 // ---- modules -------------------------------------------------------------------------------
 

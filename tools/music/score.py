@@ -7,6 +7,7 @@ steps and the song order. The notation, line by line:
     # comment                       (also after a blank on any line)
     speed 6                         ticks (XM) or frames (SID) per step
     channels lead bass arp drums    channel names in output order
+    options key=value ...           piece-wide settings read by the output format's writer
     instrument NAME key=value ...   keys are read by the writer of the output format
     drum NAME = INSTRUMENT NOTE     a drum token: plays INSTRUMENT at NOTE
     phrase NAME = TOKENS            tokens reused as $NAME, $NAME+N or $NAME-N (transposed)
@@ -88,6 +89,7 @@ class Score:
     def __init__(self):
         self.speed = 6
         self.channels = []
+        self.options = {}
         self.instruments = {}  # name -> dict of keys (in definition order: self.instrument_order)
         self.instrument_order = []
         self.drums = {}  # token -> (instrument, note)
@@ -196,6 +198,12 @@ def parse(text, source="score"):
             score.speed = int(words[1])
         elif key == "channels":
             score.channels = words[1:]
+        elif key == "options":
+            for w in words[1:]:
+                if "=" not in w:
+                    raise ScoreError("%s: option without '=': %s" % (where, w))
+                k, v = w.split("=", 1)
+                score.options[k] = v
         elif key == "instrument":
             name = words[1]
             keys = {}
