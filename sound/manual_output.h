@@ -1,0 +1,22 @@
+// manual_output.h - lets a test take the audio device's place: outputs opened while it is on are
+// not SDL devices; the test pulls the samples itself, as the device callback would, and so can
+// check what is heard block by block. The program never turns it on.
+#pragma once
+
+#include <cstdint>
+
+// Outputs opened from now on are manual (true) or SDL devices (false, the default).
+void sound_use_manual_output(bool on);
+
+// True while the SID routine / the module player has an output open.
+bool sid_output_open();
+bool xm_output_open();
+
+// Takes `samples` mono samples from the SID output as its callback would. When no output is open
+// or it has not been resumed, writes silence and returns false.
+bool sid_manual_pull(std::int16_t* out, int samples);
+
+// Takes `frames` stereo frames from the module player's output as its callback would, first
+// waiting (up to 2 s) until the mixer has them ready. With nothing playing writes silence and
+// returns false.
+bool xm_manual_pull(std::int16_t* out, int frames);

@@ -1,0 +1,304 @@
+// xm.cpp - the XM module player on libxmp, 44,100 Hz 16-bit stereo.
+//
+// A mixer thread of its own keeps a looping ring of 100 blocks of 884 frames (about 2 s) mixed
+// ahead of the device: every 5 ms it looks how far the device callback has consumed and mixes
+// anew each block that has been played, tagging the block with the order and row it starts in.
+// The callback publishes the tag of the block it hands to the device, which is what xm_get_note
+// reads. Samples are handed over through two frame counters (mixed, consumed) with
+// release/acquire ordering, so the mixer never writes a block the device still has to take, and
+// every tag is an atomic: nothing is shared without a happens-before edge, and nothing locks.
+//
+// The pattern cells are copied out of libxmp at load time, so xm_get_note (main thread) never
+// touches the libxmp context that the mixer thread is playing.
+#include "xm.h"
+
+#include <xmp.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "audio_output.h"
+#include "manual_output.h"
+
+namespace {
+
+// ---- constants ---------------------------------------------------------------------------------
+constexpr int sample_rate = 44100;
+constexpr int block_frames = 884;
+constexpr int ring_blocks = 100;
+constexpr std::uint64_t ring_frames = std::uint64_t{block_frames} * ring_blocks;
+constexpr int primed_blocks = 4;  // mixed before the device starts, so it starts with sound
+constexpr auto poll_interval = std::chrono::milliseconds(5);
+
+constexpr std::uint32_t no_tag = 0;
+constexpr std::uint32_t tag_valid = 0x80000000u;
+constexpr int key_off = 255;
+
+// ---- types -------------------------------------------------------------------------------------
+
+// One loaded module: its libxmp context and a copy of its pattern cells.
+struct Module {
+    xmp_context context = nullptr;
+    int channels = 0;
+    std::vector<int> order_pattern;                   // pattern number per order
+    std::vector<int> pattern_rows;                    // rows per pattern
+    std::vector<std::vector<std::uint16_t>> cells;    // [pattern][row * channels + channel]
+};
+
+void free_module(Module* module) {
+    xmp_release_module(module->context);
+    xmp_free_context(module->context);
+    delete module;
+}
+
+using ModulePtr = std::shared_ptr<Module>;
+
+// ---- state -------------------------------------------------------------------------------------
+ModulePtr loaded;   // the module the next xm_play starts
+ModulePtr playing;  // the module the mixer is playing (kept alive while it plays)
+
+std::vector<std::int16_t> ring(ring_frames * 2);     // stereo sample frames
+std::array<std::atomic<std::uint32_t>, ring_blocks> block_tags{};  // order/row per ring block
+std::atomic<std::uint64_t> mixed_frames{0};          // frames mixed so far (mixer writes)
+std::atomic<std::uint64_t> consumed_frames{0};       // frames handed to the device (callback writes)
+std::atomic<std::uint32_t> audible_tag{no_tag};      // tag of the block the device has now
+
+// Mixer thread: its tick carry lives here and is touched only by whoever mixes (the main thread
+// before the thread starts, then the thread).
+xmp_context mixer_context = nullptr;
+const std::int16_t* tick_samples = nullptr;  // the last tick libxmp rendered
+int tick_frames = 0;
+int tick_pos = 0;
+std::uint32_t tick_tag = no_tag;
+bool song_ended = false;
+
+std::thread mixer;
+std::mutex mixer_mutex;              // guards mixer_stop for the condition variable
+std::condition_variable mixer_wake;  // wakes the mixer early to stop
+bool mixer_stop = false;
+
+AudioOutput output = 0;
+
+// ---- internal functions ------------------------------------------------------------------------
+
+std::uint32_t make_tag(int order, int row) {
+    return tag_valid | (static_cast<std::uint32_t>(order & 0x7FFF) << 16) |
+           static_cast<std::uint32_t>(row & 0xFFFF);
+}
+
+// The cell as the file has it: libxmp keeps note N as N + 12 and key-off as XMP_KEY_OFF.
+std::uint16_t file_cell(const xmp_event& event) {
+    int note = 0;
+    if (event.note == XMP_KEY_OFF) {
+        note = key_off;
+    } else if (event.note > 12 && event.note <= 12 + 96) {
+        note = event.note - 12;
+    }
+    return static_cast<std::uint16_t>(note | (event.ins << 8));
+}
+
+void copy_cells(Module& module) {
+    xmp_module_info info{};
+    xmp_get_module_info(module.context, &info);
+    const xmp_module& m = *info.mod;
+    module.channels = m.chn;
+    module.order_pattern.assign(m.xxo, m.xxo + m.len);
+    module.pattern_rows.resize(m.pat);
+    module.cells.resize(m.pat);
+    for (int p = 0; p < m.pat; ++p) {
+        const xmp_pattern& pattern = *m.xxp[p];
+        module.pattern_rows[p] = pattern.rows;
+        module.cells[p].resize(static_cast<std::size_t>(pattern.rows) * m.chn);
+        for (int c = 0; c < m.chn; ++c) {
+            const xmp_track& track = *m.xxt[pattern.index[c]];
+            for (int r = 0; r < pattern.rows && r < track.rows; ++r) {
+                module.cells[p][r * m.chn + c] = file_cell(track.event[r]);
+            }
+        }
+    }
+}
+
+// Mixes the next block into its ring slot and tags it with the row its first frame belongs to.
+void mix_block() {
+    const std::uint64_t first = mixed_frames.load(std::memory_order_relaxed);
+    const int slot = static_cast<int>((first / block_frames) % ring_blocks);
+    std::int16_t* out = ring.data() + static_cast<std::size_t>(slot) * block_frames * 2;
+    std::uint32_t tag = no_tag;
+    int filled = 0;
+    while (filled < block_frames) {
+        if (tick_pos == tick_frames) {
+            if (song_ended || xmp_play_frame(mixer_context) != 0) {
+                song_ended = true;
+                std::fill(out + filled * 2, out + block_frames * 2, 0);
+                break;
+            }
+            xmp_frame_info info{};
+            xmp_get_frame_info(mixer_context, &info);
+            tick_samples = static_cast<const std::int16_t*>(info.buffer);
+            tick_frames = info.buffer_size / 4;
+            tick_pos = 0;
+            tick_tag = make_tag(info.pos, info.row);
+        }
+        if (filled == 0) tag = tick_tag;
+        const int n = std::min(block_frames - filled, tick_frames - tick_pos);
+        std::memcpy(out + filled * 2, tick_samples + tick_pos * 2, n * 4);
+        filled += n;
+        tick_pos += n;
+    }
+    block_tags[slot].store(tag, std::memory_order_relaxed);
+    mixed_frames.store(first + block_frames, std::memory_order_release);  // publishes both
+}
+
+// Mixes every block the device has already played.
+void mix_ahead() {
+    const std::uint64_t consumed = consumed_frames.load(std::memory_order_acquire);
+    while (mixed_frames.load(std::memory_order_relaxed) + block_frames <= consumed + ring_frames) {
+        mix_block();
+    }
+}
+
+void mixer_loop() {
+    std::unique_lock<std::mutex> lock(mixer_mutex);
+    while (!mixer_stop) {
+        lock.unlock();
+        mix_ahead();
+        lock.lock();
+        mixer_wake.wait_for(lock, poll_interval, [] { return mixer_stop; });
+    }
+}
+
+// The device callback: hands out what is mixed (silence where the mixer is behind) and
+// publishes the tag of the block now heard.
+void fill(void*, std::uint8_t* bytes, int length) {
+    std::int16_t* out = reinterpret_cast<std::int16_t*>(bytes);
+    const int frames = length / 4;
+    const std::uint64_t consumed = consumed_frames.load(std::memory_order_relaxed);
+    const std::uint64_t mixed = mixed_frames.load(std::memory_order_acquire);
+    const int ready = static_cast<int>(std::min<std::uint64_t>(frames, mixed - consumed));
+    for (int done = 0; done < ready;) {
+        const std::uint64_t at = (consumed + done) % ring_frames;
+        const int n = static_cast<int>(std::min<std::uint64_t>(ready - done, ring_frames - at));
+        std::memcpy(out + done * 2, ring.data() + at * 2, n * 4);
+        done += n;
+    }
+    std::fill(out + ready * 2, out + frames * 2, 0);
+    if (ready > 0) {
+        const int slot = static_cast<int>(((consumed + ready / 2) / block_frames) % ring_blocks);
+        audible_tag.store(block_tags[slot].load(std::memory_order_relaxed),
+                          std::memory_order_relaxed);
+        consumed_frames.store(consumed + ready, std::memory_order_release);
+    }
+}
+
+void stop_mixer() {
+    {
+        std::lock_guard<std::mutex> lock(mixer_mutex);
+        mixer_stop = true;
+    }
+    mixer_wake.notify_all();
+    mixer.join();
+}
+
+}  // namespace
+
+// ---- module functions --------------------------------------------------------------------------
+
+void xm_load_from_memory(const std::uint8_t* data, std::size_t size) {
+    static constexpr char id_text[] = "Extended Module: ";
+    constexpr std::size_t id_length = sizeof id_text - 1;
+    if (data == nullptr || size < 60 || size > 0x7FFFFFFF ||
+        std::memcmp(data, id_text, id_length) != 0) {
+        return;
+    }
+    xmp_context context = xmp_create_context();
+    if (context == nullptr) return;
+    if (xmp_load_module_from_memory(context, data, static_cast<long>(size)) != 0) {
+        xmp_free_context(context);
+        return;
+    }
+    ModulePtr module(new Module, free_module);
+    module->context = context;
+    copy_cells(*module);
+    // An earlier module is not stopped; if it is playing, `playing` keeps it until it stops.
+    loaded = std::move(module);
+}
+
+void xm_play() {
+    xm_stop();
+    if (!loaded || xmp_start_player(loaded->context, sample_rate, 0) != 0) return;
+    output = audio_output_open(2, block_frames, fill);
+    if (output == 0) {  // no audio device: nothing plays
+        xmp_end_player(loaded->context);
+        return;
+    }
+    playing = loaded;
+    mixer_context = playing->context;
+    tick_samples = nullptr;
+    tick_frames = tick_pos = 0;
+    tick_tag = no_tag;
+    song_ended = false;
+    mixed_frames.store(0);
+    consumed_frames.store(0);
+    audible_tag.store(no_tag);
+    for (int b = 0; b < primed_blocks; ++b) mix_block();
+    mixer_stop = false;
+    mixer = std::thread(mixer_loop);
+    audio_output_resume(output);
+}
+
+void xm_stop() {
+    if (!playing) return;
+    audio_output_close(output);  // silent from here on
+    output = 0;
+    stop_mixer();
+    xmp_end_player(playing->context);
+    playing.reset();
+    audible_tag.store(no_tag);
+}
+
+void xm_free() {
+    if (!loaded) return;
+    xm_stop();
+    loaded.reset();
+}
+
+std::int32_t xm_get_channels() { return loaded ? loaded->channels : 0; }
+
+std::int32_t xm_get_note(std::int32_t channel) {
+    const std::uint32_t tag = audible_tag.load(std::memory_order_relaxed);
+    if (!playing || tag == no_tag || channel < 0 || channel >= playing->channels) return 0;
+    const std::size_t order = (tag >> 16) & 0x7FFF;
+    const int row = static_cast<int>(tag & 0xFFFF);
+    if (order >= playing->order_pattern.size()) return 0;
+    const int pattern = playing->order_pattern[order];
+    if (pattern < 0 || pattern >= static_cast<int>(playing->cells.size()) ||
+        row >= playing->pattern_rows[pattern]) {
+        return 0;
+    }
+    return playing->cells[pattern][row * playing->channels + channel];
+}
+
+bool xm_output_open() { return output != 0; }
+
+bool xm_manual_pull(std::int16_t* out, int frames) {
+    if (!playing || !audio_output_is_manual(output)) {
+        std::fill(out, out + frames * 2, 0);
+        return false;
+    }
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (mixed_frames.load(std::memory_order_acquire) <
+               consumed_frames.load(std::memory_order_relaxed) + frames &&
+           std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    fill(nullptr, reinterpret_cast<std::uint8_t*>(out), frames * 4);
+    return true;
+}

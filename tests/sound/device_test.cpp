@@ -1,0 +1,127 @@
+// The players on real SDL audio devices: SDL's disk driver captures what a device plays, the dummy
+// driver stands for a machine with a sound card, and an unknown driver for one without.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fixtures.h"
+#include "sound/manual_output.h"
+#include "sound/sid.h"
+#include "sound/xm.h"
+
+namespace {
+
+class Device : public ::testing::Test {
+protected:
+    void TearDown() override {
+        sid_stop();
+        xm_stop();
+        xm_free();
+        if (!capture.empty()) std::remove(capture.c_str());
+    }
+
+    // Sends the device output to a fresh capture file.
+    void use_disk() {
+        capture = fixtures::temp_path();
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    }
+
+    static void wait_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+    std::string capture;
+};
+
+TEST_F(Device, DiskCaptureOfTheTuneIsAudibleAtItsPitch) {
+    use_disk();
+    const auto tune = fixtures::make_psid();
+    sid_play_tune(tune.data(), tune.size(), 0);
+    ASSERT_TRUE(sid_output_open());
+    sid_resume();
+    wait_ms(600);
+    sid_stop();
+    const auto samples = fixtures::read_samples(capture);
+    ASSERT_GE(samples.size(), 10u * 882);
+    // Skip what the driver wrote before the resume; then the first stretches rise a step each.
+    std::size_t start = 0;
+    while (start < samples.size() && samples[start] == 0) ++start;
+    ASSERT_LT(start + 10 * 882, samples.size());
+    EXPECT_GT(fixtures::rms(samples.data() + start, 8 * 882), 1000);
+    const double step = fixtures::sid_pitch(1);
+    for (int k = 4; k < 8; ++k) {
+        const double now = fixtures::pitch_hz(samples.data() + start + k * 882 + 200, 600);
+        const double next = fixtures::pitch_hz(samples.data() + start + (k + 1) * 882 + 200, 600);
+        EXPECT_NEAR(next - now, step, step / 3) << "stretch " << k;
+    }
+}
+
+TEST_F(Device, DiskCaptureOfTheModuleIsAudible) {
+    use_disk();
+    const auto m = fixtures::make_module();
+    xm_load_from_memory(m.bytes.data(), m.bytes.size());
+    xm_play();
+    ASSERT_TRUE(xm_output_open());
+    wait_ms(400);
+    bool heard_a_note = false;
+    for (int i = 0; i < 20 && !heard_a_note; ++i, wait_ms(10)) heard_a_note = xm_get_note(0) != 0;
+    EXPECT_TRUE(heard_a_note);
+    xm_stop();
+    EXPECT_EQ(xm_get_note(0), 0);
+    const auto samples = fixtures::read_samples(capture);
+    ASSERT_GE(samples.size(), 2u * 884 * 10);
+    EXPECT_GT(fixtures::rms(samples.data(), static_cast<int>(samples.size())), 500);
+}
+
+TEST_F(Device, TuneAndModuleEachWorkWhileTheOtherHoldsTheDevice) {
+    // The dummy driver allows one device at a time: the second player stays silent, both keep
+    // working, and each plays once the other has stopped.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const auto tune = fixtures::make_psid();
+    const auto m = fixtures::make_module();
+    sid_play_tune(tune.data(), tune.size(), 0);
+    sid_resume();
+    ASSERT_TRUE(sid_output_open());
+    xm_load_from_memory(m.bytes.data(), m.bytes.size());
+    xm_play();
+    EXPECT_TRUE(sid_output_open()) << "the tune keeps its device";
+    EXPECT_EQ(xm_get_channels(), 4);
+    for (int c = 0; c < 4; ++c) xm_get_note(c);
+    sid_stop();
+    xm_play();
+    ASSERT_TRUE(xm_output_open());
+    wait_ms(100);
+    EXPECT_NE(xm_get_note(0) | xm_get_note(1) | xm_get_note(2) | xm_get_note(3), 0);
+    sid_play_tune(tune.data(), tune.size(), 0);
+    sid_resume();
+    EXPECT_TRUE(xm_output_open()) << "the module keeps its device";
+    xm_stop();
+    sid_play_tune(tune.data(), tune.size(), 0);
+    sid_resume();
+    EXPECT_TRUE(sid_output_open());
+}
+
+TEST_F(Device, WithoutAnAudioDeviceEveryCallReturnsAndNothingPlays) {
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    const auto tune = fixtures::make_psid();
+    sid_play_tune(tune.data(), tune.size(), 0);
+    sid_resume();
+    EXPECT_FALSE(sid_output_open());
+    sid_stop();
+
+    const auto m = fixtures::make_module();
+    xm_load_from_memory(m.bytes.data(), m.bytes.size());
+    EXPECT_EQ(xm_get_channels(), 4) << "the module still loads";
+    xm_play();
+    EXPECT_FALSE(xm_output_open());
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(xm_get_note(c), 0);
+    xm_stop();
+    xm_free();
+    EXPECT_EQ(xm_get_channels(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// The SID routine against a test-driven output: what the tune's init and play routines write is
+// what the prepared and refilled buffers hold.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "fixtures.h"
+#include "sound/manual_output.h"
+#include "sound/sid.h"
+
+namespace {
+
+constexpr int play_samples = 882;
+constexpr int buffer_samples = 8 * play_samples;
+
+class Sid : public ::testing::Test {
+protected:
+    void SetUp() override { sound_use_manual_output(true); }
+    void TearDown() override {
+        sid_stop();
+        sound_use_manual_output(false);
+    }
+
+    static void play(const std::vector<std::uint8_t>& tune, int song) {
+        sid_play_tune(tune.data(), tune.size(), song);
+    }
+
+    static std::vector<std::int16_t> pull(int samples) {
+        std::vector<std::int16_t> out(samples, 1);
+        sid_manual_pull(out.data(), samples);
+        return out;
+    }
+
+    // Pitch in the middle of each play call's stretch of samples, clear of the moments when the
+    // play routine changes it (the tune's calls come every 1/50.12 s, close to each stretch's
+    // start).
+    static std::vector<double> pitches(const std::vector<std::int16_t>& s) {
+        std::vector<double> p;
+        for (std::size_t at = 0; at + play_samples <= s.size(); at += play_samples) {
+            p.push_back(fixtures::pitch_hz(s.data() + at + 200, 600));
+        }
+        return p;
+    }
+
+    // The play call whose pitch a stretch holds, given the song's base: the high byte the pitch
+    // stands for, minus the base; -1000 when the pitch is no whole step.
+    static int heard_call(double hz, int base) {
+        const double high = hz / fixtures::sid_pitch(1);
+        if (std::abs(high - std::round(high)) > 0.3) return -1000;
+        return static_cast<int>(std::round(high)) - base;
+    }
+
+    // Stretch k (0-based, counted from the tune's start) holds play call k + lag, where the lag
+    // (0 or 1) depends on how long the start-up takes; stretches 0 and 1 also hold the start-up
+    // and are not checked. Returns the lag found in the tune's first stretches.
+    static int expect_rising(const std::vector<double>& p, int base) {
+        const int lag = p.size() > 3 ? heard_call(p[3], base) - 3 : -1000;
+        EXPECT_TRUE(lag == 0 || lag == 1) << "lag " << lag;
+        expect_rising_after(p, base, 0, lag);
+        return lag;
+    }
+
+    // The same for stretches from `first_stretch` on, with a known lag.
+    static void expect_rising_after(const std::vector<double>& p, int base, int first_stretch,
+                                    int lag) {
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            const int k = first_stretch + static_cast<int>(i);
+            if (k < 2) continue;
+            EXPECT_EQ(heard_call(p[i], base), k + lag) << "stretch " << k << ": " << p[i] << " Hz";
+        }
+    }
+};
+
+TEST_F(Sid, PreparedBuffersFollowThePlayRoutineAndRefillsGoOn) {
+    play(fixtures::make_psid(), 0);
+    sid_resume();
+    const auto prepared = pull(2 * buffer_samples);
+    EXPECT_GT(fixtures::rms(prepared.data(), buffer_samples), 1000);
+    const int lag = expect_rising(pitches(prepared), 20);
+    // The third buffer is rendered anew when the first has played: the pitch keeps rising.
+    const auto refilled = pull(buffer_samples);
+    expect_rising_after(pitches(refilled), 20, 16, lag);
+}
+
+TEST_F(Sid, InitRunsWithTheSongInTheAccumulator) {
+    const auto tune = fixtures::make_psid({.load_address = 0x1000, .songs = 3, .start_song = 2});
+    struct Case {
+        int song;
+        int base;  // 20 + 30 * (song number - 1)
+    };
+    for (const Case c : {Case{0, 50}, Case{1, 20}, Case{2, 50}, Case{3, 80}}) {
+        play(tune, c.song);
+        sid_resume();
+        const auto first = pitches(pull(buffer_samples));
+        const int call = heard_call(first[4], c.base);
+        EXPECT_TRUE(call == 4 || call == 5) << "song " << c.song << ": " << first[4] << " Hz";
+    }
+}
+
+TEST_F(Sid, LoadAddressComesFromTheFirstTwoDataBytes) {
+    for (int address : {0x1000, 0x2400, 0xC000}) {
+        const auto tune = fixtures::make_psid({.load_address = static_cast<std::uint16_t>(address)});
+        play(tune, 0);
+        sid_resume();
+        const auto p = pitches(pull(buffer_samples));
+        expect_rising(p, 20);
+    }
+}
+
+TEST_F(Sid, SilentUntilResumedAndAfterStop) {
+    play(fixtures::make_psid(), 0);
+    EXPECT_TRUE(sid_output_open());
+    const auto paused = pull(play_samples);
+    EXPECT_EQ(fixtures::rms(paused.data(), play_samples), 0);
+
+    sid_resume();
+    EXPECT_GT(fixtures::rms(pull(play_samples).data(), play_samples), 1000);
+
+    sid_stop();
+    EXPECT_FALSE(sid_output_open());
+    EXPECT_EQ(fixtures::rms(pull(play_samples).data(), play_samples), 0);
+    sid_stop();    // none open: nothing happens
+    sid_resume();  // nothing prepared: stays silent
+    EXPECT_EQ(fixtures::rms(pull(play_samples).data(), play_samples), 0);
+}
+
+TEST_F(Sid, PlayAgainRestartsFromInit) {
+    const auto tune = fixtures::make_psid();
+    play(tune, 0);
+    sid_resume();
+    pull(3 * buffer_samples);
+    // Stop then play, and play over a playing tune: both start from play call 1 again.
+    sid_stop();
+    play(tune, 0);
+    sid_resume();
+    expect_rising(pitches(pull(buffer_samples)), 20);
+    play(tune, 0);
+    sid_resume();
+    expect_rising(pitches(pull(buffer_samples)), 20);
+}
+
+TEST_F(Sid, JunkLoadsNothingAndAGoodTuneStillPlaysAfterwards) {
+    const auto good = fixtures::make_psid();
+    std::vector<std::uint8_t> truncated(good.begin(), good.begin() + 40);
+    std::vector<std::uint8_t> text(300, 'x');
+    std::vector<std::uint8_t> header_only(good.begin(), good.begin() + 0x7C);
+    std::vector<std::uint8_t> bad_version = good;
+    bad_version[5] = 9;
+    for (const auto* junk : {&truncated, &text, &header_only, &bad_version}) {
+        play(*junk, 0);
+        sid_resume();
+        EXPECT_FALSE(sid_output_open());
+        EXPECT_EQ(fixtures::rms(pull(play_samples).data(), play_samples), 0);
+    }
+    sid_play_tune(nullptr, 0, 0);
+    EXPECT_FALSE(sid_output_open());
+
+    play(good, 0);
+    sid_resume();
+    expect_rising(pitches(pull(buffer_samples)), 20);
+}
+
+}  // namespace
