@@ -1,0 +1,239 @@
+// The SDL display on a real X server (Xvfb with openbox, started by run_under_xvfb.sh), driven by
+// xdotool: what reaches the screen, and the mouse, wheel and keys as the display reports them.
+// XVFB_SCREEN names the server's screen (WIDTHxHEIGHTxDEPTH).
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "display/display.h"
+#include "display/keys.h"
+
+namespace {
+
+struct Screen {
+    int width = 0, height = 0, depth = 0;
+};
+
+Screen xvfb_screen() {
+    Screen s;
+    const char* text = std::getenv("XVFB_SCREEN");
+    if (text) std::sscanf(text, "%dx%dx%d", &s.width, &s.height, &s.depth);
+    return s;
+}
+
+SDL_Window* window() { return static_cast<SDL_Window*>(display_window_handle()); }
+
+void xdotool(const std::string& args) {
+    const std::string command = "xdotool " + args;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// Waits until SDL has an event of `type` queued (xdotool's events travel through the X server),
+// leaving it queued for the display's pump. Gives up after 5 seconds.
+bool event_arrives(Uint32 type) {
+    for (int i = 0; i < 1000; ++i) {
+        SDL_PumpEvents();
+        SDL_Event e;
+        if (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, type, type) > 0) return true;
+        SDL_Delay(5);
+    }
+    return false;
+}
+
+// The root window's pixels, as 0x00RRGGBB.
+std::vector<std::uint32_t> screenshot(const Screen& s) {
+    std::vector<std::uint32_t> pixels;
+    FILE* pipe = popen("import -window root -depth 8 rgb:-", "r");
+    if (!pipe) return pixels;
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(s.width) * s.height * 3);
+    const std::size_t got = std::fread(rgb.data(), 1, rgb.size(), pipe);
+    pclose(pipe);
+    if (got != rgb.size()) return pixels;
+    for (std::size_t i = 0; i < rgb.size(); i += 3)
+        pixels.push_back(std::uint32_t(rgb[i]) << 16 | std::uint32_t(rgb[i + 1]) << 8 | rgb[i + 2]);
+    return pixels;
+}
+
+// Blocks of 100x100 in the eight pure colours, which every screen depth shows exactly.
+std::uint32_t block_colour(int x, int y) {
+    const int k = (x / 100 + y / 100) % 8;
+    return (k & 4 ? 0xFF0000u : 0) | (k & 2 ? 0x00FF00u : 0) | (k & 1 ? 0x0000FFu : 0);
+}
+
+std::vector<std::uint32_t> block_frame() {
+    std::vector<std::uint32_t> frame(800 * 600);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) frame[y * 800 + x] = block_colour(x, y);
+    return frame;
+}
+
+class XvfbDisplay : public testing::Test {
+protected:
+    void SetUp() override {
+        screen = xvfb_screen();
+        ASSERT_GT(screen.width, 0) << "XVFB_SCREEN is not set: run under run_under_xvfb.sh";
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+        unsetenv("SDL_VIDEODRIVER");
+        frame = block_frame();
+    }
+    void TearDown() override { display_close(); }
+
+    // Opens 800x600 and presents until the window has the keyboard.
+    void open(int windowed, int close_allowed) {
+        display_set_close_allowed(close_allowed);
+        display_set_startup(0, "", windowed, 0);
+        ASSERT_EQ(display_open("xvfb display", 800, 600), 1) << SDL_GetError();
+        for (int i = 0; i < 500 && !(SDL_GetWindowFlags(window()) & SDL_WINDOW_INPUT_FOCUS); ++i) {
+            display_present(frame.data());
+            SDL_Delay(10);
+        }
+        ASSERT_TRUE(SDL_GetWindowFlags(window()) & SDL_WINDOW_INPUT_FOCUS);
+        display_present(frame.data());
+    }
+
+    // Sends an xdotool command and presents once its event has arrived.
+    void act(const std::string& args, Uint32 event_type) {
+        xdotool(args);
+        ASSERT_TRUE(event_arrives(event_type)) << args;
+        ASSERT_EQ(display_present(frame.data()), 1);
+    }
+
+    Screen screen;
+    std::vector<std::uint32_t> frame;
+};
+
+// Full screen on a screen twice the frame's size: the frame covers it, each frame pixel a 2x2
+// square, and the mouse arrives in frame pixels.
+TEST_F(XvfbDisplay, FullScreenFrameMouseWheelAndKeys) {
+    ASSERT_EQ(screen.width, 1600);
+    ASSERT_EQ(screen.height, 1200);
+    open(0, 0);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window(), &w, &h);
+    EXPECT_EQ(w, 1600);
+    EXPECT_EQ(h, 1200);
+
+    const auto shot = screenshot(screen);
+    ASSERT_EQ(shot.size(), std::size_t(1600 * 1200));
+    for (int y = 0; y < 600; y += 37)
+        for (int x = 0; x < 800; x += 41)
+            for (int corner = 0; corner < 4; ++corner) {
+                const int sx = 2 * x + corner % 2, sy = 2 * y + corner / 2;
+                ASSERT_EQ(shot[sy * 1600 + sx], block_colour(x, y)) << "frame " << x << "," << y;
+            }
+
+    // Positions in frame pixels.
+    struct Move {
+        int screen_x, screen_y, frame_x, frame_y;
+    };
+    for (const Move& m : {Move{1599, 1199, 799, 599}, Move{247, 91, 123, 45}, Move{0, 0, 0, 0},
+                          Move{801, 600, 400, 300}}) {
+        act("mousemove " + std::to_string(m.screen_x) + " " + std::to_string(m.screen_y),
+            SDL_MOUSEMOTION);
+        EXPECT_EQ(display_mouse_x(), m.frame_x);
+        EXPECT_EQ(display_mouse_y(), m.frame_y);
+    }
+
+    // The left button is 1 from its press to its release.
+    act("mousedown 1", SDL_MOUSEBUTTONDOWN);
+    EXPECT_EQ(display_mouse_left(), 1);
+    act("mouseup 1", SDL_MOUSEBUTTONUP);
+    EXPECT_EQ(display_mouse_left(), 0);
+
+    // One step per wheel notch: button 5 turns towards the user.
+    const int start = display_mouse_wheel();
+    act("click 5", SDL_MOUSEWHEEL);
+    EXPECT_EQ(display_mouse_wheel(), start - 1);
+    act("click 4", SDL_MOUSEWHEEL);
+    EXPECT_EQ(display_mouse_wheel(), start);
+    act("click 4", SDL_MOUSEWHEEL);
+    EXPECT_EQ(display_mouse_wheel(), start + 1);
+
+    // A held key: new once, then held, then up.
+    act("keydown F3", SDL_KEYDOWN);
+    EXPECT_EQ(key_state(vk_f1 + 2), -32767);
+    EXPECT_EQ(key_state(vk_f1 + 2), -32768);
+    act("keyup F3", SDL_KEYUP);
+    EXPECT_EQ(key_state(vk_f1 + 2), 0);
+
+    // A tap that falls between two presents is still reported, once.
+    act("key Next", SDL_KEYUP);
+    EXPECT_EQ(key_state(vk_next), 1);
+    EXPECT_EQ(key_state(vk_next), 0);
+
+    // Escape while closing is not allowed: the display stays, the key state has the press.
+    act("keydown Escape", SDL_KEYDOWN);
+    EXPECT_NE(window(), nullptr);
+    EXPECT_EQ(key_state(vk_escape), key_newly_pressed);
+    act("keyup Escape", SDL_KEYUP);
+}
+
+// A window, centred, with the mouse in its client pixels.
+TEST_F(XvfbDisplay, WindowCentredWithMouseInClientPixels) {
+    open(1, 0);
+    int w = 0, h = 0, x = 0, y = 0;
+    SDL_GetWindowSize(window(), &w, &h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    SDL_GetWindowPosition(window(), &x, &y);
+    // Centred: the window manager may shift the client area by the frame it adds.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(window(), &top, &left, &bottom, &right);
+    EXPECT_LE(std::abs(x - (screen.width - 800) / 2), left + right);
+    EXPECT_LE(std::abs(y - (screen.height - 600) / 2), top + bottom);
+
+    // The position is the client area's, on the screen.
+    auto move_to = [&](int cx, int cy) {
+        act("mousemove " + std::to_string(x + cx) + " " + std::to_string(y + cy), SDL_MOUSEMOTION);
+    };
+    move_to(10, 20);
+    EXPECT_EQ(display_mouse_x(), 10);
+    EXPECT_EQ(display_mouse_y(), 20);
+    move_to(799, 599);
+    EXPECT_EQ(display_mouse_x(), 799);
+    EXPECT_EQ(display_mouse_y(), 599);
+    act("click 1", SDL_MOUSEBUTTONUP);
+    EXPECT_EQ(display_mouse_left(), 0);
+}
+
+// The screen's own pixel format, whatever the server's depth: the window's client area shows
+// the frame's colours exactly.
+TEST_F(XvfbDisplay, WindowInTheScreensOwnFormat) {
+    open(1, 0);
+    const int bits = SDL_BITSPERPIXEL(SDL_GetWindowPixelFormat(window()));
+    EXPECT_EQ(bits, screen.depth);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window(), &x, &y);
+    display_present(frame.data());
+    const auto shot = screenshot(screen);
+    ASSERT_EQ(shot.size(), std::size_t(screen.width) * screen.height);
+    for (int fy = 0; fy < 600; fy += 23)
+        for (int fx = 0; fx < 800; fx += 29)
+            ASSERT_EQ(shot[(y + fy) * screen.width + x + fx], block_colour(fx, fy))
+                << SDL_GetPixelFormatName(SDL_GetWindowPixelFormat(window())) << " at " << fx << ","
+                << fy;
+}
+
+using XvfbDisplayDeathTest = XvfbDisplay;
+
+TEST_F(XvfbDisplayDeathTest, EscapeEndsTheProcessWhenClosingIsAllowed) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            open(0, 1);
+            xdotool("key Escape");
+            for (int i = 0; i < 500; ++i) {
+                display_present(frame.data());
+                SDL_Delay(10);
+            }
+            std::exit(4);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
