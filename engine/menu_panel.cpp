@@ -103,9 +103,10 @@ void draw_button_glow() {
             }
             continue;
         }
-        if (skin1) {
+        // A blend of alpha 0 leaves every pixel as it is, and most buttons rest at glow 0.
+        if (glow > 0 && skin1) {
             blend_rect(x, y, w, h, glow, 30, 50, 125);
-        } else {
+        } else if (glow > 0) {
             blend_rect(x, y, w, h, glow, 50, 100, 250);
         }
         if (pointer_inside(x, y, w, h)) {

@@ -32,12 +32,14 @@ void draw_scroll_knob() {
     if (state.page_length <= 33) return;
     const double q = 361.0 / (state.page_length - 33);
     const int knob_y = 195 + static_cast<int>(round_product(q, state.scroll_line));
-    if (state.current_skin == 1) {
-        blend_rect(779, knob_y, 8, knob_height, 80, 100, 150, 250);
-        blend_rect(779, knob_y, 8, knob_height, state.knob_fade, 100, 125, 200);
-    } else {
-        blend_rect(783, knob_y, 9, knob_height, 80, 50, 150, 250);
-        blend_rect(783, knob_y, 9, knob_height, state.knob_fade, 100, 150, 250);
+    const bool skin1 = state.current_skin == 1;
+    const int x = skin1 ? 779 : 783;
+    const int w = skin1 ? 8 : 9;
+    blend_rect(x, knob_y, w, knob_height, 80, skin1 ? 100 : 50, 150, 250);
+    // The hover layer at alpha 0 would leave every pixel as it is.
+    if (state.knob_fade > 0) {
+        blend_rect(x, knob_y, w, knob_height, state.knob_fade, 100, skin1 ? 125 : 150,
+                   skin1 ? 200 : 250);
     }
 }
 
