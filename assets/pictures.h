@@ -9,3 +9,8 @@
 // (32..255) in the columns (c - 32) * 9 + 1 .. + 9; indices 0..11.
 extern const std::uint8_t font_sheet_bytes[2048 * 28];
 extern const std::uint8_t font_sheet_palette_bytes[768];
+
+// Intro font: 1888 x 32, the 32 x 32 glyph of byte value v (32..90) in the columns
+// 32 * (v - 32) .. + 31; index 0 black background, index 255 white ink, 32 blank.
+extern const std::uint8_t big_font_sheet_bytes[1888 * 32];
+extern const std::uint8_t big_font_sheet_palette_bytes[768];

@@ -32,6 +32,15 @@ FontFace::~FontFace() {
     FT_Done_FreeType(impl_->library);
 }
 
+void FontFace::set_pixel_height(int pixel_height) {
+    if (FT_IS_SCALABLE(impl_->face)) FT_Set_Pixel_Sizes(impl_->face, 0, static_cast<FT_UInt>(pixel_height));
+}
+
+void FontFace::set_width_percent(int percent) {
+    FT_Matrix matrix = {static_cast<FT_Fixed>(0x10000L * percent / 100), 0, 0, 0x10000L};
+    FT_Set_Transform(impl_->face, &matrix, nullptr);
+}
+
 bool FontFace::has_glyph(std::uint32_t code_point) const {
     return FT_Get_Char_Index(impl_->face, code_point) != 0;
 }

@@ -31,6 +31,10 @@ public:
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
+    // Changes the pixel height of an outline font.
+    void set_pixel_height(int pixel_height);
+    // Narrows (or widens) outline glyphs: `percent` of their natural width, 100 by default.
+    void set_width_percent(int percent);
     bool has_glyph(std::uint32_t code_point) const;
     // Renders the glyph; an empty image when the font lacks it. `embolden` thickens an outline
     // by that many 1/64 pixels before it is rasterised.

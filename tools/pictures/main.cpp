@@ -1,13 +1,15 @@
 // main.cpp - make_pictures: builds the magazine's fonts and skins and writes them either as one
 // C++ source of byte arrays (the build embeds it) or as PNG files for people to look at.
 //
-//   make_pictures source <out.cpp> <8x13 font> <8x13B font>
-//   make_pictures preview <directory> <8x13 font> <8x13B font>
+//   make_pictures source <out.cpp> <fonts...>
+//   make_pictures preview <directory> <fonts...>
+// with the fonts misc-fixed 8x13, misc-fixed 8x13B and DejaVu Sans Condensed Bold.
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "big_font.h"
 #include "font_sheet.h"
 #include "picture.h"
 
@@ -21,6 +23,7 @@ struct NamedPicture {
 std::vector<NamedPicture> build_all(char** fonts) {
     std::vector<NamedPicture> pictures;
     pictures.push_back({"font_sheet", build_font_sheet(fonts[0], fonts[1])});
+    pictures.push_back({"big_font_sheet", build_big_font(fonts[2])});
     return pictures;
 }
 
@@ -44,8 +47,8 @@ int write_source(const std::string& path, const std::vector<NamedPicture>& pictu
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: make_pictures source|preview <path> <8x13 font> <8x13B font>\n");
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: make_pictures source|preview <path> <8x13 font> <8x13B font> <DejaVu Sans Condensed Bold>\n");
         return 2;
     }
     const std::string mode = argv[1], target = argv[2];
