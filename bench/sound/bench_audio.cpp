@@ -1,0 +1,104 @@
+// bench_audio - what it costs to make the music: process CPU time (every thread, so the module
+// player's mixer counts too) to render 10 s of audio, reported as `cpu_fraction`, the share of one
+// core that real-time playback takes (targets: SID under 0.10, XM under 0.02). The tunes and
+// modules are the sound tests' fixtures and, where the build has them, the built-in ones. The
+// audio is pulled through the test-driven output, so no sound card is involved.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fixtures.h"
+#include "sound/manual_output.h"
+#include "sound/sid.h"
+#include "sound/xm.h"
+#ifdef BENCH_WITH_BUILTIN_MUSIC
+#include "assets/music.h"
+#endif
+
+namespace {
+
+constexpr int sample_rate = 44100;
+constexpr int seconds = 10;
+constexpr int ring_frames = 100 * 884;  // what the player keeps mixed ahead
+
+double process_cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+void report(benchmark::State& state, double cpu) {
+    state.counters["cpu_fraction"] = cpu / (static_cast<double>(state.iterations()) * seconds);
+}
+
+void sid_ten_seconds(benchmark::State& state, std::vector<std::uint8_t> tune) {
+    sound_use_manual_output(true);
+    // The emulator builds its filter tables once per process; keep that out of the figure.
+    sid_play_tune(tune.data(), tune.size(), 0);
+    sid_stop();
+    std::vector<std::int16_t> out(sample_rate * seconds);
+    double cpu = 0;
+    for (auto _ : state) {
+        const double start = process_cpu_seconds();
+        sid_play_tune(tune.data(), tune.size(), 0);
+        sid_resume();
+        sid_manual_pull(out.data(), static_cast<int>(out.size()));
+        sid_stop();
+        cpu += process_cpu_seconds() - start;
+        benchmark::DoNotOptimize(out.data());
+    }
+    report(state, cpu);
+}
+
+void xm_ten_seconds(benchmark::State& state, std::vector<std::uint8_t> module) {
+    sound_use_manual_output(true);
+    xm_load_from_memory(module.data(), module.size());
+    // Hearing 10 s less the ring leaves 10 s mixed once the mixer has topped the ring up.
+    std::vector<std::int16_t> out(2 * (sample_rate * seconds - ring_frames));
+    double cpu = 0;
+    for (auto _ : state) {
+        const double start = process_cpu_seconds();
+        xm_play();
+        xm_manual_pull(out.data(), static_cast<int>(out.size() / 2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        xm_stop();
+        cpu += process_cpu_seconds() - start;
+        benchmark::DoNotOptimize(out.data());
+    }
+    xm_free();
+    report(state, cpu);
+}
+
+void register_all() {
+    benchmark::RegisterBenchmark("sid_10s/fixture", sid_ten_seconds, fixtures::make_psid());
+    benchmark::RegisterBenchmark("xm_10s/fixture", xm_ten_seconds, fixtures::make_module().bytes);
+#ifdef BENCH_WITH_BUILTIN_MUSIC
+    for (int n = 1; n <= music_tune_count; ++n) {
+        if (music_sid_tune_sizes[n] == 0) continue;
+        benchmark::RegisterBenchmark(("sid_10s/tune" + std::to_string(n)).c_str(), sid_ten_seconds,
+                                     std::vector<std::uint8_t>(music_sid_tunes[n],
+                                                               music_sid_tunes[n] + music_sid_tune_sizes[n]));
+    }
+    for (int n = 1; n <= music_module_count; ++n) {
+        if (music_module_sizes[n] == 0) continue;
+        benchmark::RegisterBenchmark(("xm_10s/module" + std::to_string(n)).c_str(), xm_ten_seconds,
+                                     std::vector<std::uint8_t>(music_modules[n],
+                                                               music_modules[n] + music_module_sizes[n]));
+    }
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    register_all();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
