@@ -1,0 +1,40 @@
+#!/usr/bin/env python3
+"""Builds the issue's twenty pages from the readable content in issue/content and writes them
+as page line records.
+
+    pagegen.py CONTENT_DIR --out DIR      write page01.page .. page20.page into DIR
+    pagegen.py CONTENT_DIR --show PAGE    print one page as text with its codes (for a look)
+"""
+
+import argparse
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from pagelib import issue  # noqa: E402
+from pagelib.line import LayoutError  # noqa: E402
+from pagelib import records  # noqa: E402
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("content")
+    parser.add_argument("--music", help="folder of tunes.txt and modules.txt")
+    parser.add_argument("--out")
+    parser.add_argument("--show", type=int)
+    arguments = parser.parse_args()
+    try:
+        pages = issue.build_all(arguments.content, arguments.music)
+    except LayoutError as error:
+        print(f"pagegen: {error}", file=sys.stderr)
+        return 1
+    if arguments.show:
+        records.show(pages[arguments.show], sys.stdout)
+    if arguments.out:
+        records.write(pages, arguments.out)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
