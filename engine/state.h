@@ -60,7 +60,9 @@ struct MagazineState {
     int font_width = 2048;                  // row length of the font sheet
     int font_height = 28;                   // rows of the font sheet
     std::vector<int> font_pixels;           // integer copy of the font sheet, sized at start-up
-    std::vector<std::array<Pixel, colour_count + 1>> colour_table;  // [palette index][colour 1..31]
+    // [colour 1..31][palette index]: the pixel of each index in each text colour; one colour's
+    // 256 entries lie together so a glyph's lookups stay in a few cache lines.
+    std::vector<std::array<Pixel, 256>> colour_table;
     double anim_time = 0.0;                 // viewer animation clock, 250 units a second
 
     // --- page store and page view -----------------------------------------------------------

@@ -299,7 +299,7 @@ TEST_F(PageView, UnruledInnerRowsAreOpaqueAndEverythingElseTransparent) {
                 const int v = fixture_font::glyph_index('g', 1, i, j);
                 const Pixel p = at(23 + 9 * 2 + j, fy);  // column 2
                 if (v == 0) painted_background += p == 0;
-                if (v != 0) glyph += p == state.colour_table[v][1];
+                if (v != 0) glyph += p == state.colour_table[1][v];
             }
         }
         EXPECT_GT(glyph, 0) << "row " << c.row << " rule " << c.rule;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,7 @@ protected:
         fixture_font::install();
         std::fill(state.frame_buffer.begin(), state.frame_buffer.end(), untouched);
     }
-    static Pixel colour_of(int v, int colour) { return state.colour_table[v][colour]; }
+    static Pixel colour_of(int v, int colour) { return state.colour_table[colour][v]; }
     // The pixel a glyph pixel must get in a given colour.
     static Pixel glyph_pixel(int code, int font, int i, int j, int colour) {
         return colour_of(fixture_font::glyph_index(code, font, i, j), colour);
@@ -161,6 +162,28 @@ TEST_F(TextRenderer, WaveMovesOneColumnLeftPerTimeUnitAndStaysInRange) {
                 ASSERT_GE(channel, 1);
                 ASSERT_LE(channel, hi);
             }
+        }
+    }
+}
+
+TEST_F(TextRenderer, WaveMatchesTheExtendedPrecisionSineRoundedHalfToEven) {
+    // Reference: the library's long double sine, independent of how the renderer computes it.
+    auto channel = [](long double s, int scale, int offset) {
+        return static_cast<int>(nearbyintl(s * scale + offset));
+    };
+    for (double time : {0.0, 17.25, 4096.0, 250000.5}) {
+        state.anim_time = time;
+        draw_rule(300, 20, 750, 8);
+        for (int k = 0; k <= 750; ++k) {
+            const long double t = static_cast<long double>(time) + k;
+            const long double s[3] = {sinl(0.01 * t), sinl(0.012 * t + 0.96),
+                                      sinl(0.013 * t + 2.47)};
+            ASSERT_EQ(at(20 + k, 300),
+                      rgb(channel(s[0], 124, 125), channel(s[1], 124, 125), channel(s[2], 124, 125)))
+                << "time " << time << " k " << k;
+            ASSERT_EQ(at(20 + k, 301),
+                      rgb(channel(s[0], 64, 65), channel(s[1], 64, 65), channel(s[2], 64, 65)))
+                << "time " << time << " k " << k;
         }
     }
 }
@@ -404,7 +427,7 @@ TEST_F(TextRenderer, FontTablesCopyTheSheetAndToleratePartialBlocks) {
     EXPECT_EQ(state.font_pixels[2047], fixture_font::outside_index);
     EXPECT_EQ(state.font_pixels[2048], 0);
     EXPECT_EQ(state.colour_table[1][1], rgb(252, 254, 252));
-    EXPECT_EQ(state.colour_table[2][1], 0u);
+    EXPECT_EQ(state.colour_table[1][2], 0u);
 }
 
 }  // namespace
