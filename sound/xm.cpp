@@ -12,6 +12,8 @@
 // touches the libxmp context that the mixer thread is playing.
 #include "xm.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <xmp.h>
 
 #include <algorithm>
@@ -198,6 +200,14 @@ void fill(void*, std::uint8_t* bytes, int length) {
     }
 }
 
+// The mixer must not fall behind the device: ask for real-time scheduling. Where that is not
+// allowed (an ordinary desktop user) it keeps the normal priority, with 2 s of slack.
+void raise_mixer_priority() {
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    pthread_setschedparam(mixer.native_handle(), SCHED_FIFO, &param);
+}
+
 void stop_mixer() {
     {
         std::lock_guard<std::mutex> lock(mixer_mutex);
@@ -251,6 +261,7 @@ void xm_play() {
     for (int b = 0; b < primed_blocks; ++b) mix_block();
     mixer_stop = false;
     mixer = std::thread(mixer_loop);
+    raise_mixer_priority();
     audio_output_resume(output);
 }
 
