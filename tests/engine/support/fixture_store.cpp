@@ -13,7 +13,7 @@ void create() {
     state.page_colours.assign(cells, {});
     state.page_fonts.assign(cells, {});
     state.page_rules.assign(cells, {});
-    state.view_chars.assign(5001u * 81u, 0);
+    state.view_chars.assign(5001u * 81u, -1);
     state.view_colours.assign(5001u * 81u, 0);
     state.view_fonts.assign(5001u * 81u, 0);
     state.view_rules.assign(5001u, {});
