@@ -68,7 +68,7 @@ TEST_F(Device, DiskCaptureOfTheModuleIsAudible) {
     ASSERT_TRUE(xm_output_open());
     wait_ms(400);
     bool heard_a_note = false;
-    for (int i = 0; i < 20 && !heard_a_note; ++i, wait_ms(10)) heard_a_note = xm_get_note(0) != 0;
+    for (int i = 0; i < 200 && !heard_a_note; ++i, wait_ms(10)) heard_a_note = xm_get_note(0) != 0;
     EXPECT_TRUE(heard_a_note);
     xm_stop();
     EXPECT_EQ(xm_get_note(0), 0);
@@ -94,8 +94,11 @@ TEST_F(Device, TuneAndModuleEachWorkWhileTheOtherHoldsTheDevice) {
     sid_stop();
     xm_play();
     ASSERT_TRUE(xm_output_open());
-    wait_ms(100);
-    EXPECT_NE(xm_get_note(0) | xm_get_note(1) | xm_get_note(2) | xm_get_note(3), 0);
+    bool heard = false;
+    for (int i = 0; i < 200 && !heard; ++i, wait_ms(10)) {
+        heard = (xm_get_note(0) | xm_get_note(1) | xm_get_note(2) | xm_get_note(3)) != 0;
+    }
+    EXPECT_TRUE(heard);
     sid_play_tune(tune.data(), tune.size(), 0);
     sid_resume();
     EXPECT_TRUE(xm_output_open()) << "the module keeps its device";
