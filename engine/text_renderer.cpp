@@ -51,6 +51,8 @@ WaveColumns wave;
 // several times faster than the library's software sinl and rounds to the same channel values.
 long double extended_sin(long double a) {
 #if defined(__x86_64__) || defined(__i386__)
+    // The instruction reduces arguments below 2^63 only; the clock never gets near that.
+    if (fabsl(a) >= 0x1p62L) return sinl(a);
     long double r;
     asm("fsin" : "=t"(r) : "0"(a));
     return r;
@@ -84,6 +86,9 @@ void prepare_wave(int count) {
 }
 
 void draw_wave_rule(int row, int x, int count) {
+    // Columns past the frame's right edge are not drawn, so they are not computed either.
+    count = static_cast<int>(std::min<long long>(count, frame_width - 1LL - x));
+    if (count < 0) return;
     prepare_wave(count);
     for (int dy = -1; dy <= 1; ++dy) {
         const int y = row + dy;

@@ -132,6 +132,28 @@ TEST_F(TextRenderer, RuleStylesFillTheirRowsAndColumns) {
     }
 }
 
+TEST_F(TextRenderer, DrawingNeverWritesOutsideTheFrame) {
+    // A rule running past the right edge stops there instead of wrapping into the next rows.
+    for (int style : {1, 8}) {
+        std::fill(state.frame_buffer.begin(), state.frame_buffer.end(), untouched);
+        draw_rule(300, 790, 750, style);
+        int n = 0;
+        const Box box = written_box(&n);
+        EXPECT_EQ(n, 3 * 10) << "style " << style;
+        EXPECT_EQ(box.x0, 790);
+        EXPECT_EQ(box.x1, 799);
+    }
+    std::fill(state.frame_buffer.begin(), state.frame_buffer.end(), untouched);
+    draw_rule(0, -5, 10, 8);      // edge row -1 and columns -5..-1 are off the frame
+    draw_rule(599, 0, 3, 2);      // edge row 600 is off the frame
+    blend_rect(795, 595, 10, 10, 100, 1, 2, 3);
+    draw_glyph_opaque("g", 795, -4, 1, 1);
+    draw_glyph_cell("g", -4, 300, 1, 1);
+    int n = 0;
+    written_box(&n);
+    EXPECT_EQ(n, 2 * 6 + 2 * 3 + 5 * 5 + 5 * 8 + 5 * 12);
+}
+
 TEST_F(TextRenderer, WaveRuleStartsWithTheWorkedColoursAtTimeZero) {
     state.anim_time = 0.0;
     draw_rule(57, 144, 507, 8);
