@@ -61,8 +61,17 @@ long double extended_sin(long double a) {
 #endif
 }
 
-// Rounds to nearest, a half to the even neighbour (the default rounding mode).
-int round_even(long double v) { return static_cast<int>(std::lrint(v)); }
+// Rounds to nearest, a half to the even neighbour (the default rounding mode). On x86 one FPU
+// store does it; the library call costs more than the sine's share of the wave.
+int round_even(long double v) {
+#if defined(__x86_64__) || defined(__i386__)
+    int r;
+    asm("fistpl %0" : "=m"(r) : "t"(v) : "st");
+    return r;
+#else
+    return static_cast<int>(std::lrint(v));
+#endif
+}
 
 // Makes wave hold the columns 0..count for the current anim_time.
 void prepare_wave(int count) {
