@@ -14,3 +14,11 @@ extern const std::uint8_t font_sheet_palette_bytes[768];
 // 32 * (v - 32) .. + 31; index 0 black background, index 255 white ink, 32 blank.
 extern const std::uint8_t big_font_sheet_bytes[1888 * 32];
 extern const std::uint8_t big_font_sheet_palette_bytes[768];
+
+// Viewer skins: 800 x 600 each, the whole screen before anything is drawn on it.
+// Skin 1, Grunge.
+extern const std::uint8_t grunge_skin_bytes[800 * 600];
+extern const std::uint8_t grunge_skin_palette_bytes[768];
+// Skin 2, Carbon.
+extern const std::uint8_t carbon_skin_bytes[800 * 600];
+extern const std::uint8_t carbon_skin_palette_bytes[768];

@@ -3,7 +3,7 @@
 //
 //   make_pictures source <out.cpp> <fonts...>
 //   make_pictures preview <directory> <fonts...>
-// with the fonts misc-fixed 8x13, misc-fixed 8x13B and DejaVu Sans Condensed Bold.
+// with the fonts misc-fixed 8x13, misc-fixed 8x13B, DejaVu Sans Condensed Bold and misc-fixed 5x7.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -12,6 +12,7 @@
 #include "big_font.h"
 #include "font_sheet.h"
 #include "picture.h"
+#include "skins.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ std::vector<NamedPicture> build_all(char** fonts) {
     std::vector<NamedPicture> pictures;
     pictures.push_back({"font_sheet", build_font_sheet(fonts[0], fonts[1])});
     pictures.push_back({"big_font_sheet", build_big_font(fonts[2])});
+    pictures.push_back({"grunge_skin", build_grunge_skin(fonts[2])});
+    pictures.push_back({"carbon_skin", build_carbon_skin(fonts[2], fonts[3])});
     return pictures;
 }
 
@@ -47,8 +50,8 @@ int write_source(const std::string& path, const std::vector<NamedPicture>& pictu
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: make_pictures source|preview <path> <8x13 font> <8x13B font> <DejaVu Sans Condensed Bold>\n");
+    if (argc != 7) {
+        std::fprintf(stderr, "usage: make_pictures source|preview <path> <8x13 font> <8x13B font> <DejaVu Sans Condensed Bold> <5x7 font>\n");
         return 2;
     }
     const std::string mode = argv[1], target = argv[2];
