@@ -6,9 +6,11 @@
 #include "intro_backdrop.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "display/display.h"
+#include "engine/intro_math.h"
 #include "engine/state.h"
 #include "platform/platform.h"
 
@@ -24,7 +26,8 @@ void fill_row(int row, Pixel colour) {
 
 // A random channel value 0..255: random x 255 rounded to nearest, ties to even.
 Pixel random_channel() {
-    return static_cast<Pixel>(std::lrint(static_cast<long double>(platform_random()) * 255.0));
+    const long double value = static_cast<long double>(platform_random()) * 255.0;
+    return static_cast<Pixel>(round_to_nearest_even(value));
 }
 
 // Presents frames of random stripes `band_rows` high until half a second has passed.
@@ -41,6 +44,15 @@ void flash_stripes(int band_rows) {
         }
         display_present(state.frame_buffer.data());
         platform_sleep_ms(1);
+    }
+}
+
+// The blue of each of a bar's 32 rows: step, 2 step .. 16 step (row 15), back down to 0.
+void copper_bar_blues(int step, std::array<int, 32>& blues) {
+    int v = 0;
+    for (int r = 0; r < 32; ++r) {
+        v += r < 16 ? step : -step;
+        blues[r] = v;
     }
 }
 
@@ -82,13 +94,13 @@ void draw_intro_backdrop() {
 }
 
 void draw_copper_bar(int step, int top) {
-    int v = 0;
+    std::array<int, 32> blues{};
+    copper_bar_blues(step, blues);
     for (int r = 0; r < 32; ++r) {
-        v += r < 16 ? step : -step;
         const int row = top + r;
-        // Rows past the bottom are skipped (v still changes); negative rows never come from
-        // the bars, and are refused rather than written outside the frame.
-        if (row >= 0 && row < frame_height) fill_row(row, static_cast<Pixel>(v));
+        // Rows past the bottom are skipped; negative rows never come from the bars, and are
+        // refused rather than written outside the frame.
+        if (row >= 0 && row < frame_height) fill_row(row, static_cast<Pixel>(blues[r]));
     }
 }
 
@@ -96,19 +108,32 @@ void copper_bar_rows(int pair, int& upper, int& lower) {
     // The constant is 3.14, not pi: the bars' cycle is tuned to it.
     const long double a =
         (static_cast<long double>(4 * pair) + state.intro_time) * 3.14 / 90.0;
-    const long double s = std::sin(a);
-    upper = static_cast<int>(std::lrint(s * 100.0 + 375.0));
-    lower = static_cast<int>(std::lrint(s * -80.0 + 595.0));
+    const long double s = extended_sine(a);
+    upper = static_cast<int>(round_to_nearest_even(s * 100.0 + 375.0));
+    lower = static_cast<int>(round_to_nearest_even(s * -80.0 + 595.0));
 }
 
 void draw_copper_bars() {
+    // The fourteen bars overlap heavily; work out which bar each row ends up showing (later bars
+    // win, as if drawn one after another) and fill every covered row once.
+    constexpr int untouched = -1;
+    std::array<int, frame_height> row_blue;
+    row_blue.fill(untouched);
+    auto plan_bar = [&row_blue](int step, int top) {
+        std::array<int, 32> blues{};
+        copper_bar_blues(step, blues);
+        for (int r = 0; r < 32; ++r)
+            if (top + r >= 0 && top + r < frame_height) row_blue[top + r] = blues[r];
+    };
     for (int pair = 1; pair <= 7; ++pair) {
         int upper = 0;
         int lower = 0;
         copper_bar_rows(pair, upper, lower);
-        draw_copper_bar(2 * pair, upper);
-        draw_copper_bar(pair, lower);
+        plan_bar(2 * pair, upper);
+        plan_bar(pair, lower);
     }
+    for (int row = 0; row < frame_height; ++row)
+        if (row_blue[row] != untouched) fill_row(row, static_cast<Pixel>(row_blue[row]));
 }
 
 void flash_wide_stripes() { flash_stripes(10); }

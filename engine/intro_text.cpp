@@ -1,15 +1,19 @@
 // intro_text.cpp - big-font info lines and the sine scroller of the intro.
 //
 // The wave and colour arithmetic runs in long double (the 64-bit significand the effects were
-// tuned with); constants and stored values are doubles. Glyph painting reads per-column ink masks
-// derived from the sheet once at load, so a painted pixel costs one table read and one write.
+// tuned with); constants and stored values are doubles. Glyph painting reads ink masks derived
+// from the sheet once at load (per sheet column for the scroller, whose columns ride their own
+// rows, and per sheet row for the info lines), walks them run by run and writes only ink pixels.
 #include "intro_text.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
+#include "engine/intro_math.h"
 #include "engine/state.h"
 #include "platform/platform.h"
 
@@ -20,6 +24,7 @@ namespace {
 constexpr int sheet_width = 1888;   // 59 glyphs of 32 columns
 constexpr int sheet_height = 32;
 constexpr int glyph_size = 32;
+constexpr int row_words = sheet_width / 32 + 1;  // ink bits of one sheet row, one spare word
 constexpr int column_count = 801;   // path_y, mirror_y: screen columns 0..800
 constexpr int row_count = 631;      // rainbow tables: screen rows 0..630
 constexpr double c1 = 0.00873055555555556;
@@ -30,7 +35,7 @@ constexpr Pixel highlight_white = 0xFFFFFF;
 // ======================================================================= internal functions
 
 // S(u) = sin(u x c2 x 0.25), multiplied in that order.
-long double wave(long double u) { return std::sin(u * c2 * 0.25); }
+long double wave(long double u) { return extended_sine(u * c2 * 0.25); }
 
 Pixel rgb(long red, long green, long blue) {
     return static_cast<Pixel>((red << 16) + (green << 8) + blue);
@@ -50,6 +55,23 @@ std::uint32_t ink_mask(int sheet_column) {
     return static_cast<std::size_t>(sheet_column) < ink.size() ? ink[sheet_column] : 0u;
 }
 
+// The ink of sheet row `row` (0..31), columns g .. g + 31, bit c for column g + c; g must lie
+// within 0 .. 1856. Nothing is ink while no font is loaded.
+std::uint32_t ink_row(int row, int g) {
+    const auto& rows = state.big_font_ink_rows;
+    if (rows.empty()) return 0u;
+    const std::size_t word = static_cast<std::size_t>(row) * row_words + g / 32;
+    const std::uint64_t pair = rows[word] | static_cast<std::uint64_t>(rows[word + 1]) << 32;
+    return static_cast<std::uint32_t>(pair >> (g % 32));
+}
+
+// Bits first..last set (an empty mask when first > last).
+std::uint32_t bits_between(int first, int last) {
+    if (first > last) return 0u;
+    const std::uint32_t upto_last = last >= 31 ? ~0u : (1u << (last + 1)) - 1u;
+    return upto_last & ~((1u << first) - 1u);
+}
+
 // Bit r of the result is bit 31 - r of m: the mask of the column turned upside down.
 std::uint32_t flipped(std::uint32_t m) {
     m = ((m >> 1) & 0x55555555u) | ((m & 0x55555555u) << 1);
@@ -59,24 +81,74 @@ std::uint32_t flipped(std::uint32_t m) {
     return (m >> 16) | (m << 16);
 }
 
-// Writes `colour` at (column, top + r + dy) for every set bit r of mask, top to bottom.
-void stamp_column(std::uint32_t mask, int column, int top, Pixel colour) {
-    Pixel* fb = state.frame_buffer.data();
+// Calls paint(first, count) for every run of consecutive set bits of mask, lowest bit first.
+// Glyph shapes are mostly solid strokes, so a column or row holds few runs.
+template <class Mask, class Paint>
+void for_each_run(Mask mask, Paint paint) {
     while (mask) {
-        const int r = __builtin_ctz(mask);
-        fb[(top + r) * frame_width + column] = colour;
-        mask &= mask - 1;
+        const int first = std::countr_zero(mask);
+        const int count = std::countr_one(static_cast<Mask>(mask >> first));
+        paint(first, count);
+        mask = first + count >= std::numeric_limits<Mask>::digits
+                   ? Mask{0}
+                   : static_cast<Mask>(mask & (~Mask{0} << (first + count)));
     }
 }
 
-// The same with the colour read per glyph row from a row table at index base + r.
+// Writes `colour` at (column, top + r) for every set bit r of mask.
+void stamp_column(std::uint32_t mask, int column, int top, Pixel colour) {
+    Pixel* fb = state.frame_buffer.data();
+    for_each_run(mask, [&](int first, int count) {
+        std::ptrdiff_t at = static_cast<std::ptrdiff_t>(top + first) * frame_width + column;
+        for (int n = 0; n < count; ++n, at += frame_width) fb[at] = colour;
+    });
+}
+
+// The same with the colour of glyph row r read from a row table at index base + r.
 void stamp_column(std::uint32_t mask, int column, int top, const Pixel* colours, int base) {
     Pixel* fb = state.frame_buffer.data();
-    while (mask) {
-        const int r = __builtin_ctz(mask);
-        fb[(top + r) * frame_width + column] = colours[base + r];
-        mask &= mask - 1;
+    for_each_run(mask, [&](int first, int count) {
+        std::ptrdiff_t at = static_cast<std::ptrdiff_t>(top + first) * frame_width + column;
+        const Pixel* colour = colours + base + first;
+        for (int n = 0; n < count; ++n, at += frame_width) fb[at] = colour[n];
+    });
+}
+
+// Writes `colour` at (left + c, row) for every set bit c of mask.
+void stamp_row(std::uint64_t mask, int left, int row, Pixel colour) {
+    Pixel* fb = state.frame_buffer.data();
+    const std::ptrdiff_t start = static_cast<std::ptrdiff_t>(row) * frame_width + left;
+    for_each_run(mask, [&](int first, int count) {
+        std::fill_n(fb + (start + first), count, colour);
+    });
+}
+
+// The per-row tables that do not depend on intro_time.
+struct RowTables {
+    std::array<Pixel, row_count> static_rainbow;
+    std::array<Pixel, row_count> mirror_colour;
+};
+
+RowTables make_fixed_row_tables() {
+    RowTables tables{};
+    double fade = 1.0;
+    for (int r = 0; r < row_count; ++r) {
+        auto rounded = [](int u) { return round_to_nearest_even(wave(u) * 100.0 + 150.0); };
+        tables.static_rainbow[r] = rgb(rounded(r), rounded(r + 50), rounded(r + 100));
+        auto faded = [fade](int u) {
+            return static_cast<long>(std::floor((wave(u) * 50.0 + 100.0) * fade));
+        };
+        tables.mirror_colour[r] = rgb(faded(-10 - r), faded(-90 - r), faded(-170 - r));
+        // The mirror fades out below row 520 and is black from row 588 on.
+        if (r > 520) fade = static_cast<double>(static_cast<long double>(fade) + -0.015);
+        if (fade < 0.0) fade = 0.0;
     }
+    return tables;
+}
+
+const RowTables& fixed_row_tables() {
+    static const RowTables tables = make_fixed_row_tables();
+    return tables;
 }
 
 // Characters from 1-based position `first`, at most `count`; empty past either end.
@@ -102,55 +174,47 @@ void load_big_font() {
         const std::uint8_t* rgb_bytes = palette.data + 3 * i;
         state.big_font_palette[i] = rgb_bytes[0] * 65536u + rgb_bytes[1] * 256u + rgb_bytes[2];
     }
-    // Ink is any pixel whose palette entry is not black.
+    // Ink is any pixel whose palette entry is not black; kept both per column and per row.
     state.big_font_ink.assign(sheet_width, 0u);
+    state.big_font_ink_rows.assign(sheet_height * row_words, 0u);
     for (int row = 0; row < sheet_height; ++row)
         for (int column = 0; column < sheet_width; ++column) {
             const int index = state.big_font_pixels[row * sheet_width + column];
-            if (state.big_font_palette[index & 0xFF] != 0)
-                state.big_font_ink[column] |= 1u << row;
+            if (state.big_font_palette[index & 0xFF] == 0) continue;
+            state.big_font_ink[column] |= 1u << row;
+            state.big_font_ink_rows[row * row_words + column / 32] |= 1u << (column % 32);
         }
 }
 
 void build_intro_tables() {
     const long double t = state.intro_time;
 
-    // The path moves in steps of two columns: column i uses k = (i + 1) div 2.
-    for (int i = 0; i < column_count; ++i) {
-        const int k = (i + 1) / 2;
-        const long double a = std::sin((k - 2.5 * t) * c1 * 1.5);
-        const long double b = std::sin((k - 4.0 * t) * c1);
-        state.path_y[i] = static_cast<int>(std::lrint(a * 100.0 + b * 73.0 + 310.0));
-        state.mirror_y[i] = static_cast<int>(std::lrint(592.0 - (a * 30.0 + b * 48.0)));
+    // The path moves in steps of two columns: column i uses k = (i + 1) div 2, so each pair of
+    // columns shares its two sines.
+    for (int k = 0; 2 * k - 1 < column_count; ++k) {
+        const long double a = extended_sine((k - 2.5 * t) * c1 * 1.5);
+        const long double b = extended_sine((k - 4.0 * t) * c1);
+        const int path = static_cast<int>(round_to_nearest_even(a * 100.0 + b * 73.0 + 310.0));
+        const int mirror = static_cast<int>(round_to_nearest_even(592.0 - (a * 30.0 + b * 48.0)));
+        for (int i = std::max(0, 2 * k - 1); i <= std::min(2 * k, column_count - 1); ++i) {
+            state.path_y[i] = path;
+            state.mirror_y[i] = mirror;
+        }
     }
 
     // Row r's channels read S at r, r + 20 and r + 40 (plus T): one sine per distinct sum,
-    // computed exactly as the channel formulas form them (integer sum first, then T).
-    std::array<long double, row_count + 40> moving{};
+    // formed exactly as the channel formulas form it (the integer sum first, then T).
+    std::array<long double, row_count + 40> moving;
     for (int j = 0; j < row_count + 40; ++j) moving[j] = wave(j + t);
-    std::array<long double, row_count + 100> fixed{};
-    for (int j = 0; j < row_count + 100; ++j) fixed[j] = wave(j);
-    std::array<long double, row_count + 170> below{};  // below[j] = S(-j)
-    for (int j = 10; j < row_count + 170; ++j) below[j] = wave(-j);
+    auto channel = [&moving](int j) { return round_to_nearest_even(moving[j] * 90.0 + 125.0); };
+    for (int r = 0; r < row_count; ++r)
+        state.rainbow[r] = rgb(channel(r), channel(r + 20), channel(r + 40));
 
-    double fade = 1.0;
-    for (int r = 0; r < row_count; ++r) {
-        auto rounded = [](long double s, double scale, double offset) {
-            return std::lrint(s * scale + offset);
-        };
-        state.rainbow[r] = rgb(rounded(moving[r], 90.0, 125.0), rounded(moving[r + 20], 90.0, 125.0),
-                               rounded(moving[r + 40], 90.0, 125.0));
-        state.static_rainbow[r] =
-            rgb(rounded(fixed[r], 100.0, 150.0), rounded(fixed[r + 50], 100.0, 150.0),
-                rounded(fixed[r + 100], 100.0, 150.0));
-        auto faded = [fade](long double s) {
-            return static_cast<long>(std::floor((s * 50.0 + 100.0) * fade));
-        };
-        state.mirror_colour[r] = rgb(faded(below[10 + r]), faded(below[90 + r]), faded(below[170 + r]));
-        // The mirror fades out below row 520 and is black from row 588 on.
-        if (r > 520) fade = static_cast<double>(static_cast<long double>(fade) + -0.015);
-        if (fade < 0.0) fade = 0.0;
-    }
+    // The other two tables do not depend on the time: the same in every frame.
+    const RowTables& fixed = fixed_row_tables();
+    std::copy(fixed.static_rainbow.begin(), fixed.static_rainbow.end(),
+              state.static_rainbow.begin());
+    std::copy(fixed.mirror_colour.begin(), fixed.mirror_colour.end(), state.mirror_colour.begin());
 }
 
 void draw_intro_info() {
@@ -173,14 +237,26 @@ void intro_draw_glyph(int g, int x, int y) {
     // The stamps reach rows y - 1 .. y + 32 and the rainbow rows y .. y + 31; a glyph that would
     // leave the frame or the table is not drawn at all.
     if (g < 0 || g + glyph_size > sheet_width || y < 1 || y + glyph_size >= frame_height) return;
+    // Glyph columns painted: screen columns 1..799; the shadow's column 800 is outside the frame.
     const int first = std::max(0, 1 - x);
     const int last = std::min(glyph_size - 1, 799 - x);
-    for (int c = first; c <= last; ++c)  // shadow; column 800 lies outside the frame
-        if (x + c + 1 < frame_width) stamp_column(ink_mask(g + c), x + c + 1, y + 1, shadow_grey);
-    for (int c = first; c <= last; ++c)  // highlight
-        stamp_column(ink_mask(g + c), x + c - 1, y - 1, highlight_white);
-    for (int c = first; c <= last; ++c)  // face
-        stamp_column(ink_mask(g + c), x + c, y, state.rainbow.data(), y);
+    const std::uint32_t painted = bits_between(first, last);
+    const std::uint32_t shadowed = bits_between(first, std::min(last, 798 - x));
+    // Shadow, highlight and face, each finished before the next, leave the face where it has
+    // ink, else the highlight, else the shadow: compose the three per screen row and write each
+    // pixel once. Bit p of a row mask is screen column x - 1 + p.
+    auto ink = [g](int r, std::uint32_t keep) -> std::uint64_t {
+        return r >= 0 && r < glyph_size ? ink_row(r, g) & keep : 0u;
+    };
+    for (int j = 0; j < glyph_size + 2; ++j) {  // screen row y - 1 + j
+        const int row = y - 1 + j;
+        const std::uint64_t face = ink(j - 1, painted) << 1;
+        const std::uint64_t highlight = ink(j, painted) & ~face;
+        const std::uint64_t shadow = ink(j - 2, shadowed) << 2 & ~face & ~highlight;
+        stamp_row(shadow, x - 1, row, shadow_grey);
+        stamp_row(highlight, x - 1, row, highlight_white);
+        stamp_row(face, x - 1, row, state.rainbow[row]);
+    }
 }
 
 void scroller_update() {

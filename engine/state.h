@@ -143,6 +143,7 @@ struct MagazineState {
     std::vector<int> big_font_pixels;           // 1888 x 32 palette indices as integers
     std::array<Pixel, 256> big_font_palette{};  // palette as Pixels
     std::vector<std::uint32_t> big_font_ink;    // per sheet column: bit r set where row r is ink
+    std::vector<std::uint32_t> big_font_ink_rows;  // [row * 60 + w]: bit b where column 32w+b is ink
     std::vector<int> path_y = std::vector<int>(801);         // per screen column 0..800
     std::vector<int> mirror_y = std::vector<int>(801);       // per screen column 0..800
     std::vector<Pixel> rainbow = std::vector<Pixel>(631);    // per screen row 0..630

@@ -177,7 +177,8 @@ TEST_F(IntroBackdrop, WideFlashPaintsSixtyBandsRedGreenBlue) {
         const Pixel colour = static_cast<Pixel>(red << 16 | green << 8 | blue);
         for (int row = band * 10; row < band * 10 + 10; ++row)
             for (int x : {0, 399, 799})
-                ASSERT_EQ(frame[row * frame_width + x], colour) << "band " << band << " row " << row;
+                ASSERT_EQ(frame[row * frame_width + x], colour)
+                    << "band " << band << ", row " << row;
     }
     // The flash drew exactly three numbers per band.
     const double next_expected = platform_random();

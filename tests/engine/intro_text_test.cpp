@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -83,18 +84,25 @@ TEST_F(IntroText, InkIsAnyNonBlackPaletteEntry) {
 
 // ---------------------------------------------------------------- tables
 
-TEST_F(IntroText, TablesAtTimeZero) {
-    state.intro_time = 0.0;
-    build_intro_tables();
-    struct Column {
-        int column, path, mirror;
-    };
-    // Columns pair up (k = (column + 1) div 2): 1 and 2 share k = 1, 799 and 800 share 400.
-    for (const Column& c : {Column{0, 310, 592}, Column{1, 312, 591}, Column{2, 312, 591},
-                            Column{3, 314, 590}, Column{100, 402, 553}, Column{800, 198, 634}}) {
+// path_y and mirror_y of one screen column.
+struct Column {
+    int column, path, mirror;
+};
+
+void expect_columns(std::initializer_list<Column> columns) {
+    for (const Column& c : columns) {
         EXPECT_EQ(state.path_y[c.column], c.path) << "column " << c.column;
         EXPECT_EQ(state.mirror_y[c.column], c.mirror) << "column " << c.column;
     }
+}
+
+TEST_F(IntroText, TablesAtTimeZero) {
+    state.intro_time = 0.0;
+    build_intro_tables();
+    // Columns pair up (k = (column + 1) div 2): 1 and 2 share k = 1, 799 and 800 share 400.
+    // Columns 15, 17 and 25 lie within 0.02 of a half: the formulas' exact form shows there.
+    expect_columns({{0, 310, 592}, {1, 312, 591}, {2, 312, 591}, {3, 314, 590}, {15, 326, 586},
+                    {17, 327, 585}, {25, 335, 581}, {100, 402, 553}, {800, 198, 634}});
     EXPECT_EQ(state.path_y[799], state.path_y[800]);
     EXPECT_NE(state.path_y[2], state.path_y[3]);
 
@@ -102,13 +110,27 @@ TEST_F(IntroText, TablesAtTimeZero) {
         int row;
         Pixel colour;
     };
-    for (const Row& r : {Row{0, 0x7DAACB}}) EXPECT_EQ(state.rainbow[r.row], r.colour);
+    EXPECT_EQ(state.rainbow[0], 0x7DAACBu);
+    EXPECT_EQ(blue(state.rainbow[16]), 215u);  // 214.513
+    EXPECT_EQ(blue(state.rainbow[29]), 212u);  // 212.496
     EXPECT_EQ(state.static_rainbow[0], 0x96F7C8u);  // 150, 247, 200
     // The mirror's colours and their fade: full to row 521, then 0.015 less per row.
     for (const Row& r : {Row{0, 0x574094}, Row{100, 0x579440}, Row{521, 0x337286},
                          Row{522, 0x327283}, Row{523, 0x317180}, Row{587, 0x000100}})
         EXPECT_EQ(state.mirror_colour[r.row], r.colour) << "row " << r.row;
     for (int row = 588; row <= 630; ++row) EXPECT_EQ(state.mirror_colour[row], 0u) << row;
+}
+
+TEST_F(IntroText, TablesLaterInTheIntro) {
+    state.intro_time = 37.5;
+    build_intro_tables();
+    expect_columns({{0, 145, 667}, {1, 146, 666}, {21, 153, 663}, {47, 166, 659}, {89, 192, 648},
+                    {250, 334, 590}, {517, 452, 528}, {800, 293, 576}});
+    EXPECT_EQ(state.rainbow[0], 0xC8D7CEu);
+    EXPECT_EQ(state.rainbow[300], 0xAF8355u);
+    EXPECT_EQ(state.rainbow[630], 0x253A61u);
+    EXPECT_EQ(blue(state.rainbow[2]), 203u);   // 203.484
+    EXPECT_EQ(blue(state.rainbow[57]), 92u);   // 91.518
 }
 
 TEST_F(IntroText, TablesStayInRangeAtAnyTime) {
@@ -200,6 +222,22 @@ TEST_F(IntroText, InfoGlyphStampsShadowThenHighlightThenFace) {
     EXPECT_EQ(at(101, 232), 0x444444u);
     EXPECT_EQ(at(100, 232), sentinel);
     EXPECT_EQ(at(99, 231), sentinel);
+}
+
+TEST_F(IntroText, LaterStampsWinWhereTwoInkPixelsMeet) {
+    // 'F': the shadow of (0, 0) and the highlight of (2, 2) land on the same pixel; the
+    // highlight is stamped later.
+    build_intro_tables();
+    intro_draw_glyph(('F' - 32) * 32, 100, 200);
+    EXPECT_EQ(at(101, 201), 0xFFFFFFu);
+    hold_rows(1, 798, 300, 530);
+    scroller_draw_glyph(('F' - 32) * 32, 500);
+    EXPECT_EQ(at(501, 301), 0xFFFFFFu);
+    // 'G' turned upside down: the lower-right stamp of glyph row 29 and the upper-left stamp of
+    // glyph row 31 meet at row 560; the upper-left one is stamped later.
+    scroller_draw_glyph(('G' - 32) * 32, 600);
+    ASSERT_NE(state.mirror_colour[530 + 49], state.mirror_colour[530 + 11]);
+    EXPECT_EQ(at(601, 560), state.mirror_colour[530 + 11]);
 }
 
 TEST_F(IntroText, InfoGlyphPaintsScreenColumnsOneToSevenNinetyNine) {
@@ -388,6 +426,23 @@ TEST_F(IntroText, MirrorIsUpsideDownAndFadesToBlackFromColourRowFiveEightyEight)
         EXPECT_EQ(at(399, row), state.mirror_colour[row - 19]) << row;
     EXPECT_EQ(at(399, 597), sentinel);
     EXPECT_NE(state.mirror_colour[577], 0u);
+}
+
+TEST_F(IntroText, MirrorFaceEndsAtRowFiveNinetySeven) {
+    build_intro_tables();
+    struct Case {
+        int top, last_row;  // mirror_y of the column, last row its face writes (-1: none)
+    };
+    for (const Case& c : {Case{560, 591}, Case{566, 597}, Case{567, 597}, Case{590, 597},
+                          Case{597, 597}, Case{598, -1}, Case{640, -1}}) {
+        std::fill(state.frame_buffer.begin(), state.frame_buffer.end(), sentinel);
+        hold_rows(1, 798, 200, c.top);
+        scroller_draw_glyph(('C' - 32) * 32, 400);  // one full column at screen column 400
+        int last = -1;
+        for (int row = 300; row < frame_height; ++row)
+            if (at(400, row) != sentinel) last = row;
+        EXPECT_EQ(last, c.last_row) << "mirror_y " << c.top;
+    }
 }
 
 TEST_F(IntroText, MirrorBlackOverwritesWhatLiesBeneath) {

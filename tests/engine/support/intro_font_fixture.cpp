@@ -20,6 +20,10 @@ std::vector<std::uint8_t> make_sheet() {
     for (int row = 0; row < 32; ++row) put('C', 0, row, dim_ink);
     put('D', 0, 0, black_index);
     for (int column = 0; column < 32; ++column) put('E', column, 0, white_ink);
+    put('F', 0, 0, white_ink);
+    put('F', 2, 2, white_ink);
+    put('G', 0, 2, white_ink);
+    put('G', 2, 0, white_ink);
     return bytes;
 }
 

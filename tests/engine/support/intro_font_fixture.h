@@ -13,7 +13,8 @@ inline constexpr std::uint8_t dim_ink = 7;         // (0, 0, 1): dark, but not b
 inline constexpr std::uint8_t black_index = 9;     // (0, 0, 0): black, so transparent
 
 // Glyphs: 'A' one ink pixel at its top-left, 'B' a full 32x32 block, 'C' its left column in dim
-// ink, 'D' its top-left pixel in the black index (no ink at all), 'E' its top row; all others blank.
+// ink, 'D' its top-left pixel in the black index (no ink at all), 'E' its top row, 'F' the pixels
+// (0, 0) and (2, 2), 'G' the pixels (0, 2) and (2, 0); all others blank.
 // Points state.big_font_sheet and state.big_font_palette_data at the fixture and loads it.
 void install();
 
