@@ -113,17 +113,35 @@ void grunge_scratches(Canvas& canvas, const Box& box, int count, std::uint32_t s
     }
 }
 
+// A rust stain running down from (x, y): widest and strongest at the top, ragged at its edges.
+void rust_streak(Canvas& canvas, int x, int y, int length, std::uint32_t seed) {
+    for (int dy = 0; dy < length; ++dy) {
+        const float fade = 1.f - float(dy) / float(length);
+        const float half_width = 1.f + 1.5f * fade;
+        for (int dx = -3; dx <= 3; ++dx) {
+            const float edge = std::clamp(half_width - std::abs(float(dx)) + 0.5f, 0.f, 1.f);
+            const float ragged = 0.5f + 0.5f * value_noise(float(x + dx) / 1.5f, float(y + dy) / 3.f, seed);
+            canvas.blend(x + dx, y + dy, rgb(104, 50, 20), 0.55f * fade * edge * ragged);
+        }
+    }
+}
+
 // A raised steel plate with a drop shadow, bevelled edges and a rivet in each corner.
-void grunge_plate(Canvas& canvas, const Box& box, std::uint32_t seed, bool rivets = true) {
+// `rivet_inset`: how far in from the corners the rivets sit; 0 for none.
+void grunge_plate(Canvas& canvas, const Box& box, std::uint32_t seed, int rivet_inset) {
     for (int d = 1; d <= 4; ++d) canvas.outline({box.x0 + d, box.y0 + d, box.x1 + d, box.y1 + d}, rgb(0, 0, 0), 0.22f);
     grunge_texture(canvas, box, seed, 1.18f);
     grunge_scratches(canvas, box, box.width() * box.height() / 900, seed + 3);
     canvas.bevel(box, rgb(200, 188, 165), rgb(18, 15, 12), 1, 0.85f);
     canvas.bevel(box.grown(-1), rgb(150, 140, 120), rgb(35, 30, 25), 1, 0.5f);
-    if (!rivets) return;
-    const int inset = 6;
+    if (rivet_inset == 0) return;
+    const int inset = rivet_inset;
     for (int cx : {box.x0 + inset, box.x1 - inset})
-        for (int cy : {box.y0 + inset, box.y1 - inset}) canvas.rivet(cx, cy, 2.6f, rgb(150, 138, 118));
+        for (int cy : {box.y0 + inset, box.y1 - inset}) {
+            // Rust has run down from the upper rivets.
+            if (cy == box.y0 + inset) rust_streak(canvas, cx, cy + 2, std::min(40, box.height() / 3), seed + cx);
+            canvas.rivet(cx, cy, 2.6f, rgb(150, 138, 118));
+        }
 }
 
 // A black well in a plate: a sunken rim around `inner` (which keeps whatever is painted there),
@@ -166,15 +184,18 @@ IndexedPicture build_grunge_skin(const std::string& label_font) {
     Canvas canvas(skin_width, skin_height);
     grunge_texture(canvas, {0, 0, skin_width - 1, skin_height - 1}, 101, 0.8f);
     grunge_scratches(canvas, {0, 0, skin_width - 1, skin_height - 1}, 160, 102);
+    for (int k = 0; k < 30; ++k)
+        rust_streak(canvas, int(hash01(k, 1, 103) * skin_width), int(hash01(k, 2, 103) * skin_height),
+                    20 + int(hash01(k, 3, 103) * 60), 104 + static_cast<std::uint32_t>(k));
 
     // Plates: the two button columns, the menu frame, the text-area frame, the name plate.
     const Box left_plate = {3, 29, 134, 158}, right_plate = {661, 29, 796, 158};
     const Box menu_plate = r.menu.grown(9);
     const Box text_plate = {8, 183, 795, 588};
-    grunge_plate(canvas, left_plate, 201);
-    grunge_plate(canvas, right_plate, 202);
-    grunge_plate(canvas, menu_plate, 203);
-    grunge_plate(canvas, text_plate, 204);
+    grunge_plate(canvas, left_plate, 201, 6);
+    grunge_plate(canvas, right_plate, 202, 6);
+    grunge_plate(canvas, menu_plate, 203, 0);
+    grunge_plate(canvas, text_plate, 204, 0);
     grunge_well(canvas, r.menu, 4);
     grunge_well(canvas, r.text, 4);
     grunge_well(canvas, r.channel, 2);
@@ -182,7 +203,7 @@ IndexedPicture build_grunge_skin(const std::string& label_font) {
     // Stamped name plate between the menu and the page.
     FontFace font(label_font, 13);
     const Box name_plate = {296, 161, 503, 179};
-    grunge_plate(canvas, name_plate, 205, false);
+    grunge_plate(canvas, name_plate, 205, 0);
     {
         FontFace title(label_font, 14);
         const std::string name = "MERIDOX  -  ISSUE 45";
