@@ -4,6 +4,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +31,16 @@ Screen xvfb_screen() {
 }
 
 SDL_Window* window() { return static_cast<SDL_Window*>(display_window_handle()); }
+
+// Starts `script` in a shell of its own; returns its process id.
+pid_t spawn_shell(const std::string& script) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
 
 void xdotool(const std::string& args) {
     const std::string command = "xdotool " + args;
@@ -217,6 +231,30 @@ TEST_F(XvfbDisplay, WindowInTheScreensOwnFormat) {
             ASSERT_EQ(shot[(y + fy) * screen.width + x + fx], block_colour(fx, fy))
                 << SDL_GetPixelFormatName(SDL_GetWindowPixelFormat(window())) << " at " << fx << ","
                 << fy;
+}
+
+// The full-screen question: Return answers Yes (full screen), Escape No (a window).
+TEST_F(XvfbDisplay, QuestionChoosesWindowOrFullScreen) {
+    struct Answer {
+        const char* key;
+        bool full_screen;
+    };
+    display_set_close_allowed(0);  // keys typed after the answer reach the display's window
+    for (const Answer& a : {Answer{"Escape", false}, Answer{"Return", true}}) {
+        SCOPED_TRACE(a.key);
+        // The box blocks the open until answered, so the answer is typed from another process
+        // into whatever window is active, until the open has returned.
+        const pid_t typist = spawn_shell(std::string("while :; do xdotool getactivewindow windowfocus "
+                                                     "--sync key ") + a.key + " 2>/dev/null; sleep 0.2; done");
+        ASSERT_GT(typist, 0);
+        display_set_startup(1, "", 1, 0);
+        const int opened = display_open("xvfb question", 800, 600);
+        kill(typist, SIGTERM);
+        waitpid(typist, nullptr, 0);
+        ASSERT_EQ(opened, 1) << SDL_GetError();
+        EXPECT_EQ((SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0, a.full_screen);
+        display_close();
+    }
 }
 
 using XvfbDisplayDeathTest = XvfbDisplay;

@@ -5,8 +5,10 @@
 set -u
 screen=$1
 shift
-number_file=$(mktemp)
-trap 'rm -f "$number_file"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+number_file=$work/display
+ready_file=$work/ready
 
 Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$number_file" 2>/dev/null &
 xvfb_pid=$!
@@ -15,6 +17,7 @@ while [ ! -s "$number_file" ]; do
     tries=$((tries + 1))
     if [ "$tries" -gt 200 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
         echo "Xvfb did not start" >&2
+        kill "$xvfb_pid" 2>/dev/null
         exit 1
     fi
     sleep 0.05
@@ -22,13 +25,18 @@ done
 DISPLAY=":$(head -n 1 "$number_file")"
 export DISPLAY
 
-openbox >/dev/null 2>&1 &
+# Openbox runs its start-up command once it handles windows; a window mapped before that may
+# never be managed (and SDL waits for the map), so wait for the command to have run.
+openbox --sm-disable --startup "touch $ready_file" >/dev/null 2>&1 &
 wm_pid=$!
-# The window manager is up once it has announced itself on the root window.
 tries=0
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+while [ ! -e "$ready_file" ]; do
     tries=$((tries + 1))
-    [ "$tries" -gt 200 ] && break
+    if [ "$tries" -gt 400 ] || ! kill -0 "$wm_pid" 2>/dev/null; then
+        echo "openbox did not start" >&2
+        kill "$xvfb_pid" 2>/dev/null
+        exit 1
+    fi
     sleep 0.05
 done
 
