@@ -261,7 +261,7 @@ int display_open(const char* title, int width, int height) {
 
 int display_present(const std::uint32_t* pixels) {
     SDL_Event event;
-    while (display.video_started && SDL_PollEvent(&event)) handle_event(event);
+    while (display.window && SDL_PollEvent(&event)) handle_event(event);
 
     if (display.app_active && display.texture) {
         void* surface = nullptr;
@@ -295,8 +295,8 @@ void display_close() {
     display.texture_shown = false;
     display.row_converter = nullptr;
     display.app_active = 0;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_EnableScreenSaver();
     if (display.video_started) {
-        SDL_EnableScreenSaver();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         display.video_started = false;
     }

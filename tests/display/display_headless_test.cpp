@@ -428,6 +428,22 @@ TEST_F(HeadlessDisplayDeathTest, OpenWithoutSettingsIsAWindow) {
         testing::ExitedWithCode(0), "");
 }
 
+// Another part of the program may have started SDL's video first: the display then pumps all the
+// same and leaves SDL's video running at close.
+TEST_F(HeadlessDisplay, SharesVideoStartedElsewhere) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    open_window(64, 64);
+    const auto frame = test_frame(64, 64);
+    push_motion(12, 34);
+    display_present(frame.data());
+    EXPECT_EQ(display_mouse_x(), 12);
+    EXPECT_EQ(display_mouse_y(), 34);
+    EXPECT_EQ(read_back(), frame);
+    display_close();
+    EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 TEST_F(HeadlessDisplay, StartupSettings) {
     // ask 0 takes `windowed` from the call.
     display_set_startup(0, "", 0, 0);
