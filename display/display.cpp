@@ -144,7 +144,8 @@ void wheel_turned(const SDL_MouseWheelEvent& e) {
     display.wheel_counter += towards_away < 0.0f ? -display.wheel_step : display.wheel_step;
 }
 
-void handle_event(const SDL_Event& e) {
+// The window procedure: one SDL event into the display's state.
+void display_window_proc(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT: close_requested(); break;
     case SDL_WINDOWEVENT: window_event(e.window); break;
@@ -261,7 +262,7 @@ int display_open(const char* title, int width, int height) {
 
 int display_present(const std::uint32_t* pixels) {
     SDL_Event event;
-    while (display.window && SDL_PollEvent(&event)) handle_event(event);
+    while (display.window && SDL_PollEvent(&event)) display_window_proc(event);
 
     if (display.app_active && display.texture) {
         void* surface = nullptr;
