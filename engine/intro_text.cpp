@@ -13,6 +13,10 @@
 #include <cstdint>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/intro_math.h"
 #include "engine/state.h"
 #include "platform/platform.h"
@@ -95,32 +99,83 @@ void for_each_run(Mask mask, Paint paint) {
     }
 }
 
-// Writes `colour` at (column, top + r) for every set bit r of mask.
-void stamp_column(std::uint32_t mask, int column, int top, Pixel colour) {
-    Pixel* fb = state.frame_buffer.data();
-    for_each_run(mask, [&](int first, int count) {
-        std::ptrdiff_t at = static_cast<std::ptrdiff_t>(top + first) * frame_width + column;
-        for (int n = 0; n < count; ++n, at += frame_width) fb[at] = colour;
-    });
+// Fills count pixels with one colour. On SSE2, four at a time, the last four overlapping the
+// ones before (they take the same colour).
+void fill_pixels(Pixel* to, int count, Pixel colour) {
+#if defined(__SSE2__)
+    if (count >= 4) {
+        const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+        for (int n = 0; n + 4 < count; n += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n), four);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + count - 4), four);
+        return;
+    }
+#endif
+    std::fill_n(to, count, colour);
 }
 
-// The same with the colour of glyph row r read from a row table at index base + r.
-void stamp_column(std::uint32_t mask, int column, int top, const Pixel* colours, int base) {
+// One stamp's ink in one screen column: bit r is written at row top + r.
+struct ColumnStamp {
+    std::uint64_t bits = 0;
+    int top = 0;
+    ColumnStamp moved(int rows) const { return {bits, top + rows}; }
+};
+
+// A stamp's colour by written row: table[row + offset], or `constant` without a table.
+struct StampColour {
+    const Pixel* table;
+    int offset;
+    Pixel constant;
+};
+
+// Paints three stamps into one screen column, later stamps winning where they meet: the same
+// pixels as finishing each stamp over the whole glyph before the next, since no other stamp
+// writes into this column. Where the three fit into one 64-row window each pixel is written once.
+void paint_column(int column, ColumnStamp under, ColumnStamp middle, ColumnStamp over,
+                  StampColour under_colour, StampColour middle_colour, StampColour over_colour) {
     Pixel* fb = state.frame_buffer.data();
-    for_each_run(mask, [&](int first, int count) {
-        std::ptrdiff_t at = static_cast<std::ptrdiff_t>(top + first) * frame_width + column;
-        const Pixel* colour = colours + base + first;
-        for (int n = 0; n < count; ++n, at += frame_width) fb[at] = colour[n];
-    });
+    auto paint = [&](std::uint64_t bits, int top, const StampColour& colour) {
+        for_each_run(bits, [&](int first, int count) {
+            std::ptrdiff_t at = static_cast<std::ptrdiff_t>(top + first) * frame_width + column;
+            if (colour.table) {
+                const Pixel* from = colour.table + (top + first + colour.offset);
+                for (int n = 0; n < count; ++n, at += frame_width) fb[at] = from[n];
+            } else {
+                for (int n = 0; n < count; ++n, at += frame_width) fb[at] = colour.constant;
+            }
+        });
+    };
+    int base = std::numeric_limits<int>::max();
+    int end = std::numeric_limits<int>::min();
+    for (const ColumnStamp* s : {&under, &middle, &over})
+        if (s->bits) {
+            base = std::min(base, s->top);
+            end = std::max(end, s->top + glyph_size);
+        }
+    if (base > end) return;  // no ink
+    if (end - base > 64) {   // too far apart to share a window: paint them one after another
+        paint(under.bits, under.top, under_colour);
+        paint(middle.bits, middle.top, middle_colour);
+        paint(over.bits, over.top, over_colour);
+        return;
+    }
+    auto in_window = [base](const ColumnStamp& s) {
+        return s.bits ? s.bits << (s.top - base) : std::uint64_t{0};
+    };
+    const std::uint64_t top_bits = in_window(over);
+    const std::uint64_t middle_bits = in_window(middle) & ~top_bits;
+    const std::uint64_t under_bits = in_window(under) & ~top_bits & ~middle_bits;
+    paint(under_bits, base, under_colour);
+    paint(middle_bits, base, middle_colour);
+    paint(top_bits, base, over_colour);
 }
 
 // Writes `colour` at (left + c, row) for every set bit c of mask.
 void stamp_row(std::uint64_t mask, int left, int row, Pixel colour) {
     Pixel* fb = state.frame_buffer.data();
     const std::ptrdiff_t start = static_cast<std::ptrdiff_t>(row) * frame_width + left;
-    for_each_run(mask, [&](int first, int count) {
-        std::fill_n(fb + (start + first), count, colour);
-    });
+    for_each_run(mask,
+                 [&](int first, int count) { fill_pixels(fb + (start + first), count, colour); });
 }
 
 // The per-row tables that do not depend on intro_time.
@@ -286,46 +341,37 @@ void scroller_draw_text(std::string_view text, int x) {
 
 void scroller_draw_glyph(int g, int x) {
     if (g < 0 || g + glyph_size > sheet_width) return;
-    const int first = std::max(0, 1 - x);
+    const int first = std::max(0, 1 - x);  // glyph columns painted: screen columns 1..798
     const int last = std::min(glyph_size - 1, 798 - x);
+    if (first > last) return;
     const Pixel* mirror_colour = state.mirror_colour.data();
     const Pixel* static_rainbow = state.static_rainbow.data();
 
-    // Mirror stamps: the column upside down, only glyph rows with Y + r < 598. The tables keep Y
-    // within 514..670; a column whose Y would read before the colour table is not painted.
-    auto mirror_mask = [&](int c, int y) -> std::uint32_t {
-        if (y < 20 || y >= 598) return 0u;
+    // Glyph column c's ink for the mirror stamps (upside down, only glyph rows with Y + r < 598)
+    // and for the upright stamps. The tables keep the mirror's Y within 514..670 and the path's
+    // within 137..483; a column whose stamps would leave the frame or a table is not painted.
+    auto mirror_ink = [&](int c) -> ColumnStamp {
+        if (c < first || c > last) return {};
+        const int y = state.mirror_y[x + c];
+        if (y < 20 || y >= 598) return {};
         const std::uint32_t m = flipped(ink_mask(g + c));
-        return 598 - y >= 32 ? m : m & ((1u << (598 - y)) - 1u);
+        return {598 - y >= 32 ? m : m & ((1u << (598 - y)) - 1u), y};
     };
-    for (int c = first; c <= last; ++c) {  // lower right, coloured 20 rows further down
-        const int y = state.mirror_y[x + c];
-        stamp_column(mirror_mask(c, y), x + c + 1, y + 1, mirror_colour, y + 20);
-    }
-    for (int c = first; c <= last; ++c) {  // upper left, coloured 20 rows further up
-        const int y = state.mirror_y[x + c];
-        stamp_column(mirror_mask(c, y), x + c - 1, y - 1, mirror_colour, y - 20);
-    }
-    for (int c = first; c <= last; ++c) {  // face
-        const int y = state.mirror_y[x + c];
-        stamp_column(mirror_mask(c, y), x + c, y, mirror_colour, y);
-    }
-
-    // Upright stamps on the path. The tables keep Y within 137..483; a column whose stamps would
-    // leave the frame is not painted.
-    auto upright_mask = [&](int c, int y) -> std::uint32_t {
-        return y >= 1 && y + glyph_size < frame_height ? ink_mask(g + c) : 0u;
+    auto upright_ink = [&](int c) -> ColumnStamp {
+        if (c < first || c > last) return {};
+        const int y = state.path_y[x + c];
+        if (y < 1 || y + glyph_size >= frame_height) return {};
+        return {ink_mask(g + c), y};
     };
-    for (int c = first; c <= last; ++c) {  // shadow
-        const int y = state.path_y[x + c];
-        stamp_column(upright_mask(c, y), x + c + 1, y + 1, shadow_grey);
-    }
-    for (int c = first; c <= last; ++c) {  // highlight
-        const int y = state.path_y[x + c];
-        stamp_column(upright_mask(c, y), x + c - 1, y - 1, highlight_white);
-    }
-    for (int c = first; c <= last; ++c) {  // face
-        const int y = state.path_y[x + c];
-        stamp_column(upright_mask(c, y), x + c, y, static_rainbow, y);
-    }
+    // Screen column x + c receives the lower-right stamp of glyph column c - 1, the upper-left
+    // stamp of c + 1 and the face of c. The colour tables are indexed by the glyph row's own
+    // screen row: 20 rows below the written row less one for the lower-right stamp, 20 above
+    // plus one for the upper-left stamp.
+    for (int c = first - 1; c <= last + 1; ++c)
+        paint_column(x + c, mirror_ink(c - 1).moved(1), mirror_ink(c + 1).moved(-1), mirror_ink(c),
+                     {mirror_colour, 19, 0}, {mirror_colour, -19, 0}, {mirror_colour, 0, 0});
+    for (int c = first - 1; c <= last + 1; ++c)
+        paint_column(x + c, upright_ink(c - 1).moved(1), upright_ink(c + 1).moved(-1),
+                     upright_ink(c), {nullptr, 0, shadow_grey}, {nullptr, 0, highlight_white},
+                     {static_rainbow, 0, 0});
 }

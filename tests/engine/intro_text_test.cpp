@@ -471,6 +471,24 @@ TEST_F(IntroText, ScrollerPaintsScreenColumnsOneToSevenNinetyEight) {
     EXPECT_EQ(at(0, 211), sentinel);
 }
 
+TEST_F(IntroText, NeighbouringColumnsFarApartStillStampInOrder) {
+    build_intro_tables();
+    hold_rows(1, 798, 0, 560);
+    for (int x = 1; x <= 798; ++x) state.path_y[x] = x % 2 ? 200 : 260;
+    scroller_draw_glyph(('B' - 32) * 32, 600);
+    // Column 610 (path row 260): the highlight of column 611 (row 200) over the shadow of
+    // column 609 (row 200), and its own face lower down.
+    for (int row = 199; row <= 230; ++row) EXPECT_EQ(at(610, row), 0xFFFFFFu) << row;
+    for (int row = 231; row <= 232; ++row) EXPECT_EQ(at(610, row), 0x444444u) << row;
+    for (int row = 260; row <= 291; ++row) EXPECT_EQ(at(610, row), state.static_rainbow[row]);
+    EXPECT_EQ(at(610, 233), sentinel);
+    EXPECT_EQ(at(610, 292), sentinel);
+    // Column 611 (path row 200): its face, then the highlight of 612 over the shadow of 610.
+    for (int row = 200; row <= 231; ++row) EXPECT_EQ(at(611, row), state.static_rainbow[row]);
+    for (int row = 259; row <= 290; ++row) EXPECT_EQ(at(611, row), 0xFFFFFFu) << row;
+    for (int row = 291; row <= 292; ++row) EXPECT_EQ(at(611, row), 0x444444u) << row;
+}
+
 TEST_F(IntroText, ScrollerGlyphColumnsFollowTheirOwnPathRow) {
     build_intro_tables();
     for (int x = 1; x <= 798; ++x) {
