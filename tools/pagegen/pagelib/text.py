@@ -1,8 +1,8 @@
 """Running text: inline highlights and justified or ragged paragraphs.
 
 Inline markup in the content files: {X:words} draws `words` in colour code X, {XF:words} also in
-font code F. A highlight is never broken across lines and its inner blanks are never widened, so
-the code covers exactly the highlighted columns."""
+font code F. A highlight of several words may be broken between lines like any other words; its
+characters keep their code wherever they land."""
 
 import re
 
@@ -31,7 +31,7 @@ def cells(markup, colour, font):
         plain(markup[position:match.start()])
         span_colour, span_font, words = match.group(1), match.group(2) or font, match.group(3)
         for byte in to_bytes(words):
-            out.append(Cell(byte, span_colour, span_font, False))
+            out.append(Cell(byte, span_colour, span_font, byte == 32))
         position = match.end()
     rest = markup[position:]
     if "{" in rest or "}" in rest:
@@ -108,8 +108,12 @@ def paragraph(markup, colour, font, first=2, last=79, justify=True, indent=None)
         width = last - start + 1
         used = sum(len(w) for w in group) + len(group) - 1
         is_last = number == len(groups) - 1
-        gaps = gap_widths(len(group), width - used) if justify and not is_last else \
-            [1] * (len(group) - 1)
+        try:
+            gaps = gap_widths(len(group), width - used) if justify and not is_last else \
+                [1] * (len(group) - 1)
+        except LayoutError as error:
+            text = " ".join(bytes(c.byte for c in w).decode("cp437") for w in group)
+            raise LayoutError(f"{error} in the line {text!r}") from error
         line = Line(colour, font)
         column = start
         for index, word in enumerate(group):
