@@ -126,6 +126,25 @@ TEST_F(IntroBackdrop, CopperBarsStayInTheirBandsAtAnyTime) {
     EXPECT_EQ(lower, 515);
 }
 
+TEST_F(IntroBackdrop, CopperBarsAreTheFourteenBarsDrawnInOrder) {
+    // Upper bar of pair 1, lower bar of pair 1, upper bar of pair 2, ...: later bars cover
+    // earlier ones, so pair 7 lies on top.
+    for (double t : {0.0, 10.0, 33.3, 77.0, 90.0, 150.5, 400.25}) {
+        state.intro_time = t;
+        fill_frame(sentinel);
+        for (int pair = 1; pair <= 7; ++pair) {
+            int upper = 0, lower = 0;
+            copper_bar_rows(pair, upper, lower);
+            draw_copper_bar(2 * pair, upper);
+            draw_copper_bar(pair, lower);
+        }
+        const std::vector<Pixel> one_by_one = state.frame_buffer;
+        fill_frame(sentinel);
+        draw_copper_bars();
+        EXPECT_EQ(state.frame_buffer, one_by_one) << "intro_time " << t;
+    }
+}
+
 TEST_F(IntroBackdrop, CopperBarClipsAtTheBottomOnly) {
     fill_frame(sentinel);
     draw_copper_bar(7, 590);

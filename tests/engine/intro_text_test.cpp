@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -500,6 +501,117 @@ TEST_F(IntroText, ScrollerGlyphColumnsFollowTheirOwnPathRow) {
         const int top = 200 + (600 + c) % 7;
         EXPECT_EQ(at(600 + c, top), state.static_rainbow[top]) << c;
         EXPECT_EQ(at(600 + c, top + 31), state.static_rainbow[top + 31]) << c;
+    }
+}
+
+// ---------------------------------------------------------------- against the plain stamps
+
+namespace plain {
+
+// The glyph painters written the plain way, one stamp after another over the whole glyph,
+// reading the sheet and palette directly: the picture the composed painters must match.
+bool ink(int column, int row) {
+    return state.big_font_palette[state.big_font_pixels[row * 1888 + column] & 0xFF] != 0;
+}
+
+void put(int x, int y, Pixel colour) {
+    ASSERT_TRUE(x >= 0 && x < frame_width && y >= 0 && y < frame_height) << x << "," << y;
+    state.frame_buffer[y * frame_width + x] = colour;
+}
+
+void intro_glyph(int g, int x, int y) {
+    for (int stamp = 1; stamp <= 3; ++stamp)
+        for (int c = 0; c < 32; ++c) {
+            if (!(0 < x + c && x + c < 800)) continue;
+            for (int r = 0; r < 32; ++r) {
+                if (!ink(g + c, r)) continue;
+                if (stamp == 1 && x + c + 1 < 800) put(x + c + 1, y + r + 1, 0x444444);
+                if (stamp == 2) put(x + c - 1, y + r - 1, 0xFFFFFF);
+                if (stamp == 3) put(x + c, y + r, state.rainbow[y + r]);
+            }
+        }
+}
+
+void scroller_glyph(int g, int x) {
+    for (int stamp = 1; stamp <= 6; ++stamp)
+        for (int c = 0; c < 32; ++c) {
+            if (!(0 < x + c && x + c < 799)) continue;
+            const int top = stamp <= 3 ? state.mirror_y[x + c] : state.path_y[x + c];
+            for (int r = 0; r < 32; ++r) {
+                const int row = top + r;
+                if (stamp <= 3 && (row >= 598 || !ink(g + c, 31 - r))) continue;
+                if (stamp > 3 && !ink(g + c, r)) continue;
+                const auto& mc = state.mirror_colour;
+                if (stamp == 1) put(x + c + 1, row + 1, mc[row + 20]);
+                if (stamp == 2) put(x + c - 1, row - 1, mc[row - 20]);
+                if (stamp == 3) put(x + c, row, mc[row]);
+                if (stamp == 4) put(x + c + 1, row + 1, 0x444444);
+                if (stamp == 5) put(x + c - 1, row - 1, 0xFFFFFF);
+                if (stamp == 6) put(x + c, row, state.static_rainbow[row]);
+            }
+        }
+}
+
+}  // namespace plain
+
+class AgainstPlainStamps : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_state();
+        // A speckled font: every pixel ink or not at random, with both black indices in use.
+        std::mt19937 random(45);
+        sheet.resize(1888 * 32);
+        for (auto& index : sheet) {
+            const unsigned roll = random() % 10;
+            index = roll < 4 ? 0 : roll < 5 ? 9 : static_cast<std::uint8_t>(1 + random() % 254);
+        }
+        palette = intro_font_fixture::palette();
+        state.big_font_sheet = {sheet.data(), sheet.size()};
+        state.big_font_palette_data = {palette.data(), palette.size()};
+        load_big_font();
+    }
+    std::vector<std::uint8_t> sheet, palette;
+    // Glyph positions where the column limits at either edge of the screen come into play.
+    static constexpr int edge_columns[] = {-32, -31, -30, -1, 0, 1, 766, 767, 768, 769, 770, 798};
+};
+
+TEST_F(AgainstPlainStamps, InfoGlyphsMatch) {
+    std::mt19937 random(7);
+    for (int trial = 0; trial < 40; ++trial) {
+        state.intro_time = trial * 13.7;
+        build_intro_tables();
+        std::vector<Pixel> expected(frame_pixels, sentinel);
+        state.frame_buffer = expected;
+        const int g = static_cast<int>(random() % 59) * 32;
+        const int x = trial < std::ssize(edge_columns) ? edge_columns[trial]
+                                                        : static_cast<int>(random() % 900) - 50;
+        const int y = 1 + static_cast<int>(random() % 567);
+        plain::intro_glyph(g, x, y);
+        expected.swap(state.frame_buffer);
+        intro_draw_glyph(g, x, y);
+        ASSERT_EQ(state.frame_buffer, expected) << "glyph " << g / 32 << " at " << x << "," << y;
+    }
+}
+
+TEST_F(AgainstPlainStamps, ScrollerGlyphsMatch) {
+    std::mt19937 random(8);
+    for (int trial = 0; trial < 60; ++trial) {
+        state.intro_time = trial * 21.3;
+        build_intro_tables();
+        if (trial % 3 == 1)  // rough waves: neighbouring columns up to 40 rows apart
+            for (int x = 0; x <= 800; ++x) {
+                state.path_y[x] = 137 + static_cast<int>(random() % 347);
+                state.mirror_y[x] = 514 + static_cast<int>(random() % 157);
+            }
+        std::vector<Pixel> expected(frame_pixels, sentinel);
+        state.frame_buffer = expected;
+        const int g = static_cast<int>(random() % 59) * 32;
+        const int x = trial < std::ssize(edge_columns) ? edge_columns[trial]
+                                                        : static_cast<int>(random() % 900) - 50;
+        plain::scroller_glyph(g, x);
+        expected.swap(state.frame_buffer);
+        scroller_draw_glyph(g, x);
+        ASSERT_EQ(state.frame_buffer, expected) << "glyph " << g / 32 << " at " << x;
     }
 }
 
