@@ -7,7 +7,8 @@
 #include <string_view>
 
 // Once at start-up: copies big_font_sheet into big_font_pixels, converts big_font_palette_data
-// into big_font_palette and derives the per-column ink masks the glyph painters read.
+// into big_font_palette and derives the ink masks (per sheet column and per sheet row) that
+// the glyph painters read.
 void load_big_font();
 
 // Rebuilds path_y, mirror_y (per column 0..800) and rainbow, static_rainbow, mirror_colour (per

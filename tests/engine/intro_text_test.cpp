@@ -382,6 +382,23 @@ TEST_F(IntroText, ScrollerUpdateDrawsFromTheFlooredOffset) {
     EXPECT_EQ(at(1, 200), state.static_rainbow[200]);
 }
 
+TEST_F(IntroText, ScreenEmptiesFromTheRightNearTheEndOfTheText) {
+    build_intro_tables();
+    hold_rows(0, 800, 200, 540);
+    state.scroller_text = std::string(40, 'B');
+    state.scroller_index = 39;  // two characters left: glyphs at 0 and 32
+    scroller_update();
+    EXPECT_EQ(at(63, 210), state.static_rainbow[210]);
+    EXPECT_EQ(at(64, 211), 0x444444u);
+    for (int x = 65; x < frame_width; ++x) ASSERT_EQ(at(x, 210), sentinel) << x;
+    std::fill(state.frame_buffer.begin(), state.frame_buffer.end(), sentinel);
+    state.scroller_index = 1;  // a full screen
+    scroller_update();
+    // Each glyph's last column lies under the next glyph's highlight.
+    for (int x = 1; x <= 798; ++x)
+        ASSERT_EQ(at(x, 210), x % 32 == 31 ? 0xFFFFFFu : state.static_rainbow[210]) << x;
+}
+
 TEST_F(IntroText, ScrollerGlyphStampsMirrorThenUpright) {
     build_intro_tables();
     hold_rows(100, 140, 200, 530);
