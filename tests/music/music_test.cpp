@@ -113,7 +113,7 @@ TEST_P(TuneTest, ThirtySecondsAreMusicWithADozenPitchesOnAllThreeVoices) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BuiltIn, TuneTest, ::testing::Range(1, 2));
+INSTANTIATE_TEST_SUITE_P(BuiltIn, TuneTest, ::testing::Range(1, music_tune_count + 1));
 
 // ---- modules -------------------------------------------------------------------------------
 

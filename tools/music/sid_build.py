@@ -118,25 +118,32 @@ def voice_stream(sc, channel, instruments):
     out = bytearray()
     inst, length, reach = None, None, 0
     for e in events:
+        if e.note is None:
+            # A long rest is several rests in a row: nothing sounds either way.
+            left = e.length
+            while left:
+                part = min(left, 64)
+                if part != length:
+                    out.append(0x80 | (part - 1))
+                    length = part
+                out.append(0x60)
+                left -= part
+            continue
         if e.length > 64:
-            raise score_mod.ScoreError("channel %s: a note or rest of %d steps (64 at most)"
+            raise score_mod.ScoreError("channel %s: a note of %d steps (64 at most)"
                                        % (channel, e.length))
-        if e.note is not None:
-            i = instruments.get(e.instrument, e.arp)
-            if i != inst:
-                out.append(0xC0 | i)
-                inst = i
-            reach = instruments.reach[i]
+        i = instruments.get(e.instrument, e.arp)
+        if i != inst:
+            out.append(0xC0 | i)
+            inst = i
+        reach = instruments.reach[i]
         if e.length != length:
             out.append(0x80 | (e.length - 1))
             length = e.length
-        if e.note is None:
-            out.append(0x60)
-        else:
-            n = sid_note(e.note)
-            if not 0 <= n or n + reach >= 96:
-                raise score_mod.ScoreError("channel %s: note out of range" % channel)
-            out.append(n)
+        n = sid_note(e.note)
+        if n < 0 or n + reach >= 96:
+            raise score_mod.ScoreError("channel %s: note out of range" % channel)
+        out.append(n)
     out.append(0xFF)
     return bytes(out), steps
 

@@ -42,18 +42,25 @@ std::vector<double> window_energy(const std::vector<std::int16_t>& audio, int ch
 }
 
 // Tempo of an onset curve (one value per 10 ms) by autocorrelation over 60..200 beats a minute;
-// 0 when the curve is flat.
+// 0 when the curve is flat. A bar or half-bar correlates about as well as the beat itself, so
+// the fastest lag that comes within 15% of the strongest peak is taken as the beat.
 double tempo_of(const std::vector<double>& onset, std::size_t begin, std::size_t end) {
     const int min_lag = static_cast<int>(std::lround(6000.0 / 200.0));
     const int max_lag = static_cast<int>(std::lround(6000.0 / 60.0));
-    double best = 0, best_lag = 0;
-    for (int lag = min_lag; lag <= max_lag; ++lag) {
+    std::vector<double> score(max_lag + 2, 0.0);
+    double best = 0;
+    for (int lag = min_lag - 1; lag <= max_lag + 1; ++lag) {
         double sum = 0;
         for (std::size_t i = begin; i + lag < end; ++i) sum += onset[i] * onset[i + lag];
-        sum /= static_cast<double>(end - begin);
-        if (sum > best * 1.02) { best = sum; best_lag = lag; }
+        score[lag] = sum / static_cast<double>(end - begin);
+        if (lag >= min_lag && lag <= max_lag) best = std::max(best, score[lag]);
     }
-    return best_lag > 0 ? 6000.0 / best_lag : 0.0;
+    if (best <= 0) return 0.0;
+    for (int lag = min_lag; lag <= max_lag; ++lag) {
+        const bool peak = score[lag] >= score[lag - 1] && score[lag] >= score[lag + 1];
+        if (peak && score[lag] >= 0.85 * best) return 6000.0 / lag;
+    }
+    return 0.0;
 }
 
 }  // namespace
@@ -73,6 +80,7 @@ SidRender render_sid(const std::uint8_t* data, std::size_t size, double seconds)
     cfg.frequency = kRate;
     cfg.playback = SidConfig::MONO;
     cfg.sidEmulation = &builder;
+    cfg.powerOnDelay = 0;  // the default is random; a fixed start makes renders repeatable
     if (!engine.config(cfg) || !engine.load(&tune)) { out.error = engine.error(); return out; }
     out.loaded = true;
     const long frames = std::lround(seconds * 50.0);
@@ -162,11 +170,18 @@ AudioStats measure_audio(const std::vector<std::int16_t>& audio, int channels) {
     s.tempo_bpm = tempo_of(onset, 0, onset.size());
     s.tempo_min = s.tempo_max = s.tempo_bpm;
     const std::size_t stretch = 1000;  // 10 s
+    int stretches = 0, agreeing = 0;
     for (std::size_t b = 0; b + stretch <= onset.size(); b += stretch) {
         const double t = tempo_of(onset, b, b + stretch);
         s.tempo_min = std::min(s.tempo_min, t);
         s.tempo_max = std::max(s.tempo_max, t);
+        ++stretches;
+        // A stretch agrees when it finds the same pulse or a whole octave of it (half bars,
+        // eighths): the grid the notes sit on has not moved.
+        for (double k : {0.25, 0.5, 1.0, 2.0, 4.0})
+            if (t > 0 && std::abs(t / (s.tempo_bpm * k) - 1.0) < 0.04) { ++agreeing; break; }
     }
+    s.tempo_steady = stretches ? static_cast<double>(agreeing) / stretches : 1.0;
     return s;
 }
 

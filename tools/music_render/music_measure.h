@@ -42,6 +42,7 @@ struct AudioStats {
     double tempo_bpm = 0.0;         // beat tempo from the onset autocorrelation, 60..200
     double tempo_min = 0.0;         // lowest and highest tempo over 10 s stretches
     double tempo_max = 0.0;
+    double tempo_steady = 0.0;      // share of 10 s stretches on the same pulse (or an octave of it)
 };
 
 // ---- functions -----------------------------------------------------------------------------

@@ -15,9 +15,9 @@ namespace {
 
 void print_stats(const char* name, const music_measure::AudioStats& s, const char* extra) {
     std::printf("%-10s %6.1f s  rms %6.1f dBFS  peak %6.1f dBFS  clipped %5ld  silence %5.2f s  "
-                "tempo %5.1f (%5.1f..%5.1f) bpm  %s\n",
+                "tempo %5.1f bpm (%5.1f..%5.1f, %3.0f%% steady)  %s\n",
                 name, s.seconds, s.rms_dbfs, s.peak_dbfs, s.clipped, s.longest_silence,
-                s.tempo_bpm, s.tempo_min, s.tempo_max, extra);
+                s.tempo_bpm, s.tempo_min, s.tempo_max, 100.0 * s.tempo_steady, extra);
 }
 
 }  // namespace
