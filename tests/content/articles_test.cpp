@@ -201,7 +201,7 @@ TEST(ArticlePages, HelpSectionsHaveHeadingsOverBlueRulesAndItemLists) {
     }
     EXPECT_GE(items, 10);
     // The controls the magazine really has, each named on the page.
-    for (const char* control : {"QUIT", "CHARTS", "ARTICLES", "RULES", "HELP", "MUTE", "MUSIC 1",
+    for (const char* control : {"QUIT", "CHARTS", "ARTICLES", "RULES", "HELP", "MUSIC ON/OFF", "MUSIC 1",
                                 "PAGE UP / PAGE DOWN", "HOME / END", "UP / DOWN", "WHEEL",
                                 "SCROLL BAR", "F1 to F12", "F1 for the Grunge", "F2 for the Carbon",
                                 "Escape", "left mouse button", "four lines", "33 lines"}) {

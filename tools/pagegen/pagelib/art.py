@@ -174,19 +174,22 @@ def _logo_boxed(name):
 
 
 def _logo_dotted(name):
+    """Block letters on a field of middle dots, between two rows of small squares."""
     inner = _logo_solid(name)
-    width = min(80, max(len(r) for r in inner) + 8)
-    out = [[MIDDLE_DOT] * width]
+    letters_width = max(len(r) for r in inner)
+    width = min(80, letters_width + 8)
+    left = (width - letters_width) // 2
+    edge = [SMALL_SQUARE if x % 2 == 0 else MIDDLE_DOT for x in range(width)]
+    out = [edge]
     for row in inner:
-        left = (width - max(len(r) for r in inner)) // 2
         line = [MIDDLE_DOT] * width
-        for x, b in enumerate(row):
-            if b:
-                line[left + x] = SMALL_SQUARE if (x % 5 == 4) else FULL_BLOCK
+        for x in range(letters_width):
+            if x < len(row) and row[x]:
+                line[left + x] = FULL_BLOCK
             elif row:
                 line[left + x] = 0
         out.append(line)
-    out.append([MIDDLE_DOT] * width)
+    out.append(edge)
     return out
 
 
