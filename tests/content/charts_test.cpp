@@ -293,6 +293,9 @@ void check_history_row(const PageLine& line, bool by_year, std::string& winner,
 }
 
 TEST(ChartPages, HistoriesStartWithTheChartsWinners) {
+    std::set<std::string> alltime, year;
+    for (const ChartRow& row : chart(8)) alltime.insert(row.name);
+    for (const ChartRow& row : chart(5)) year.insert(row.name);
     for (const auto& [page, table] : {std::pair{3, 1}, std::pair{7, 5}}) {
         const auto lines = page_lines(page);
         const auto rows = chart(table);
@@ -308,6 +311,14 @@ TEST(ChartPages, HistoriesStartWithTheChartsWinners) {
         for (; !is_blank(lines[index]); ++index) {
             std::string winner, runner;
             check_history_row(lines[index], page == 7, winner, runner);
+            // Every winner and runner-up of the histories is a group of the all-time chart, and
+            // those of this year's months are in the year's chart too.
+            const std::string first = winner.substr(0, winner.find(" (")),
+                              second = runner.substr(0, runner.find(" ("));
+            EXPECT_TRUE(alltime.count(first) && alltime.count(second)) << lines[index].text;
+            if (lines[index].text.find("2010") != std::string::npos) {
+                EXPECT_TRUE(year.count(first) && year.count(second)) << lines[index].text;
+            }
             if (index == 17) {
                 // The year's names carry a note while the year runs.
                 EXPECT_EQ(winner.substr(0, winner.find(" (")), rows[0].name);

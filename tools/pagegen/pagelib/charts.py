@@ -102,8 +102,17 @@ def load_standings(path):
                 return None if text == "-" else int(text)
 
             name = fields[0]
+            if name in out:
+                raise LayoutError(f"standings: {name} twice")
             out[name] = Standing(name, tenths(fields[1]), tenths(fields[2]), count(fields[3]),
                                  tenths(fields[4]), count(fields[5]))
+    for s in out.values():
+        # A longer period holds a shorter one: last month within the year, the year within all
+        # time.
+        if s.july is not None and (s.year is None or s.year < s.july):
+            raise LayoutError(f"standings: {s.name} has fewer points in 2010 than in July")
+        if s.year is not None and (s.alltime < s.year or s.alltime_releases < s.year_releases):
+            raise LayoutError(f"standings: {s.name} has fewer all-time figures than in 2010")
     return out
 
 
