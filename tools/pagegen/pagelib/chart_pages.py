@@ -208,7 +208,7 @@ def statistics_page(number, groups, blocks):
     page.blank(5)
     for index, group in enumerate(sorted(groups, key=lambda g: g.name.lower())):
         if index:
-            page.blank()
+            page.blank(group.space)
         page.extend(art.logo(group.name, group.logo, group.colour, group.slogan))
         page.blank()
         page.extend(header_box())

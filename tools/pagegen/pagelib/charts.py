@@ -20,6 +20,7 @@ class Group:
     def __init__(self, name):
         self.name = name
         self.tag = self.logo = self.colour = self.slogan = None
+        self.space = 1  # blank lines before the section
         self.releases = []
         self.correction_heading = None
         self.comment = []
@@ -63,6 +64,8 @@ def load_groups(path, scoring):
                 group.colour = value
             elif key == "slogan":
                 group.slogan = value
+            elif key == "space":
+                group.space = int(value)
             elif key == "correction":
                 group.correction_heading, in_correction = value, True
             elif key == "comment":
