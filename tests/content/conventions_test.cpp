@@ -135,6 +135,12 @@ TEST(ContentConventions, RuleCodesStandOnBlankLinesAndFollowTheirPages) {
             if (rule == "1") {
                 EXPECT_TRUE(page == 11 || page == 14 || page == 15) << "page " << page;
             }
+            if (rule == "8") {
+                // The animated separators: overviews, statistics, scoring and naming rules,
+                // letters and the placeholders.
+                const std::set<int> animated = {2, 4, 6, 9, 12, 14, 16, 17, 18, 20};
+                EXPECT_TRUE(animated.count(page)) << "page " << page << " line " << index;
+            }
             if (rule == "2") {
                 // Directly above or below a section heading of the help or credits page.
                 EXPECT_TRUE(page == 10 || page == 13) << "page " << page;
@@ -173,6 +179,44 @@ TEST(ContentConventions, BoxLinesComeAsPairsInTheirPagesFont) {
             EXPECT_TRUE(font_run(line, 1, 80, expected)) << "page " << page << " line " << index;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The codes a kind of line may use: every non-blank line from `first` up to the end marker,
+// except those `skip` names, uses only these colour codes and this font.
+void expect_codes(int page, int first, const std::string& colours, char font,
+                  bool (*skip)(const PageLine&) = nullptr) {
+    const auto lines = page_lines(page);
+    for (std::size_t index = first; index + 1 < lines.size(); ++index) {
+        const PageLine& line = lines[index];
+        if (is_blank(line) || (skip != nullptr && skip(line))) continue;
+        for (int column = 1; column <= static_cast<int>(line.text.size()); ++column) {
+            if (column_byte(line, column) == ' ') continue;
+            EXPECT_NE(colours.find(line.colours[column - 1]), std::string::npos)
+                << "page " << page << " line " << index << " column " << column;
+            EXPECT_EQ(line.fonts[column - 1], font)
+                << "page " << page << " line " << index << " column " << column;
+        }
+    }
+}
+
+bool is_heading(const PageLine& line) { return line.rule == "4"; }
+bool is_credits_heading(const PageLine& line) { return line.colours[0] == 'P'; }
+bool is_magazine_name(const PageLine& line) { return line.text.find("MERIDOX") != std::string::npos; }
+
+TEST(ContentConventions, ColourAndFontCodesFollowTheKindOfLine) {
+    expect_codes(10, 12, "QG3P", '1', is_heading);                 // help text and items
+    expect_codes(12, 13, "UGO4M6QHT1SDPR", '1');                  // scoring rules
+    expect_codes(13, 12, "TQ", '2', [](const PageLine& line) {    // credits text
+        return is_credits_heading(line) || is_magazine_name(line);
+    });
+    for (int page : {16, 18, 20}) expect_codes(page, 0, "1", '1');  // placeholders
+    expect_codes(17, 6, "H12", '2', [](const PageLine& line) {    // the naming rules
+        return line.fonts[1] == '1' && line.colours[1] == '2';     // its closing note
+    });
 }
 
 }  // namespace
