@@ -4,7 +4,7 @@ letters, music, the naming rule set and the placeholders)."""
 from . import art
 from .line import Line, Page, LayoutError
 from .source import one, every
-from .text import prose, paragraph, marked_line, cells, split_paragraphs
+from .text import prose, paragraph, marked_line, cells
 
 # Each framed banner: the word, its first column, the ten line codes, the font, and for pages 10
 # and 13 the codes of the frame's sides (per line) and bars (cycling along the columns).

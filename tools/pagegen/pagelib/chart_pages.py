@@ -3,7 +3,7 @@ month's release statistics."""
 
 from . import art
 from .line import Line, Page, LayoutError
-from .source import one, every, tenths_text
+from .source import one, tenths_text
 from .text import marked_line, cells, paragraph
 
 COLUMN_HEADINGS = (" POSITIONS ---- GROUPNAMES ---- POINTS AMOUNT ---- RELEASE AMOUNT ---- "

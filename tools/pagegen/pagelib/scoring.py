@@ -4,7 +4,7 @@ closing table. The categories are also the points table of the release statistic
 from . import art
 from .line import Line, Page, LayoutError
 from .source import one, every, points_tenths
-from .text import prose, marked_line, cells, paragraph
+from .text import prose, marked_line
 
 BAND = "654"
 
