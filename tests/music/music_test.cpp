@@ -173,6 +173,6 @@ TEST_P(ModuleTest, SoundsLikeMusicNoClippingNoLongSilence) {
     EXPECT_GE(s.tempo_bpm, 60.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BuiltIn, ModuleTest, ::testing::Range(1, 2));
+INSTANTIATE_TEST_SUITE_P(BuiltIn, ModuleTest, ::testing::Range(1, music_module_count + 1));
 
 }  // namespace

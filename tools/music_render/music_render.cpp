@@ -64,8 +64,13 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
+        long in_range = 0;
+        for (int note : r.notes) in_range += note >= 46 && note <= 83;
+        char range[64];
+        std::snprintf(range, sizeof range, ", %zu notes, %.0f%% in 46..83", r.notes.size(),
+                      r.notes.empty() ? 0.0 : 100.0 * in_range / r.notes.size());
         const std::string extra = std::string(r.looped ? "loops" : "no loop seen") + ", " +
-                                  std::to_string(r.channels) + " channels";
+                                  std::to_string(r.channels) + " channels" + range;
         print_stats(name.c_str(), music_measure::measure_audio(r.audio, 2), extra.c_str());
         if (!music_measure::write_wav(dir + "/" + name + ".wav", r.audio, 2)) ++failures;
     }
