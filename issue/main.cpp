@@ -1,9 +1,20 @@
-// main.cpp - the magazine: start-up, the intro and the viewer, then the exit code.
-#include "engine/state.h"
+// main.cpp - the magazine: fills the page store, sets everything up, opens the display, runs the
+// intro and the viewer, and ends with exit code 0 (or -1 when no display can be opened).
+#include "issue/builtin_data.h"
+#include "issue/frame_loops.h"
 #include "issue/page_store.h"
+#include "issue/startup.h"
 
 int main() {
-    reset_state();
+    point_at_builtin_data();
     start_run();
+    set_up_texts();
+    if (!set_up_and_open_display()) return -1;
+    run_black_wait();
+    prepare_intro();
+    run_intro_loop();
+    run_transition();
+    run_viewer_loop();
+    shut_down();
     return 0;
 }

@@ -1,0 +1,56 @@
+# Shared by the end-to-end scripts: a private Xvfb of exactly 800x600 (so full screen is the
+# frame's own size), screenshots, and waiting for the program.
+set -u
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    if [ "${KEEP_SHOTS:-}" != "" ]; then
+        mkdir -p "$KEEP_SHOTS" && cp "$work"/*.png "$KEEP_SHOTS"/ 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+start_xvfb() {
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.05
+    done
+    [ -s "$work/display" ] || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# start_app BINARY: runs the magazine on the private display with a silent audio driver.
+start_app() {
+    SDL_AUDIODRIVER=dummy "$1" >"$work/app.log" 2>&1 &
+    app_pid=$!
+}
+
+# shot NAME: screenshot of the whole screen into $work/NAME.png.
+shot() { import -window root "$work/$1.png" || fail "screenshot $1"; }
+
+# wait_exit SECONDS: waits for the program to end; prints its exit code, or fails on timeout.
+wait_exit() {
+    local limit=$1
+    for _ in $(seq $((limit * 20))); do
+        if ! kill -0 "$app_pid" 2>/dev/null; then
+            wait "$app_pid"
+            local rc=$?
+            app_pid=""
+            echo "$rc"
+            return 0
+        fi
+        sleep 0.05
+    done
+    fail "program still running after ${limit}s"
+}
