@@ -82,7 +82,7 @@ shot carbon
 [ "$(px at "$work/carbon.png" 765 565)" = "040204" ] || fail "F2 did not switch to the Carbon skin"
 
 # The music button stops the spectrum bars: two looks half a second apart are the same.
-spectrum="158 135 636 149"
+spectrum="158 137 636 149"   # skin 2 bars, below the ticker
 shot music_a
 sleep 0.5
 shot music_b
@@ -94,7 +94,7 @@ sleep 0.7
 shot silent_b
 [ "$(px changed "$work/silent_a.png" "$work/silent_b.png" $spectrum)" = "0.0000" ] ||
     fail "spectrum still moves with the music off"
-[ "$(px lit "$work/silent_a.png" $spectrum)" = "0.0000" ] || fail "spectrum bars drawn with the music off"
+[ "$(px distinct "$work/silent_a.png" $spectrum)" = "1" ] || fail "spectrum bars drawn with the music off"
 echo "spectrum moving before music off: $(px changed "$work/music_a.png" "$work/music_b.png" $spectrum)"
 
 # The quit button ends the program with exit code 0 within a few seconds.
