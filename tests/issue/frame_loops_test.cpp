@@ -88,7 +88,7 @@ TEST_F(Loops, IntroFKeysSwitchTunesInOrderAndIgnoreThePlayingOne) {
     prepare_intro();
     state.sid_tune = 12;
     fake_sound::clear_log();
-    fake_display::apply(FrameInput{.taps = {vk_f1 + 2, vk_f1 + 4, vk_f1 + 11}});
+    fake_display::apply(FrameInput{.presses = {vk_f1 + 2, vk_f1 + 4, vk_f1 + 11}});
     // One frame, then the left button ends the loop.
     fake_display::script({FrameInput{.left = 1}});
     run_intro_loop();
