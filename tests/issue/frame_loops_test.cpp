@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "display/keys.h"
 #include "engine/state.h"
@@ -16,6 +17,34 @@
 namespace {
 
 using fake_display::FrameInput;
+
+FrameInput down(std::vector<int> keys) {
+    FrameInput in;
+    in.presses = std::move(keys);
+    return in;
+}
+FrameInput up(std::vector<int> keys) {
+    FrameInput in;
+    in.releases = std::move(keys);
+    return in;
+}
+FrameInput tapped(std::vector<int> keys) {
+    FrameInput in;
+    in.taps = std::move(keys);
+    return in;
+}
+FrameInput wheel_turn(int steps) {
+    FrameInput in;
+    in.wheel = steps;
+    return in;
+}
+FrameInput mouse(int x, int y, int left) {
+    FrameInput in;
+    in.mouse_x = x;
+    in.mouse_y = y;
+    in.left = left;
+    return in;
+}
 
 // A started magazine on the scripted display with a test clock that moves 16 ms per present.
 class Loops : public ::testing::Test {
@@ -55,8 +84,8 @@ protected:
 }  // namespace
 
 TEST_F(Loops, BlackWaitPresentsBlackFramesWhileEscapeIsHeld) {
-    fake_display::apply(FrameInput{.presses = {vk_escape}});
-    fake_display::script({FrameInput{}, FrameInput{}, FrameInput{.releases = {vk_escape}}});
+    fake_display::apply(down({vk_escape}));
+    fake_display::script({FrameInput{}, FrameInput{}, up({vk_escape})});
     state.frame_buffer[10] = 0xFFFFFF;
     const double before = now;
     run_black_wait();
@@ -64,7 +93,7 @@ TEST_F(Loops, BlackWaitPresentsBlackFramesWhileEscapeIsHeld) {
     EXPECT_EQ(fake_display::present_count(), 3);
     EXPECT_EQ(fake_display::last_frame()[10], 0u);
     // No sleep: only the presents moved the clock.
-    EXPECT_DOUBLE_EQ(now - before, 3 * 0.016);
+    EXPECT_NEAR(now - before, 3 * 0.016, 1e-9);
 }
 
 TEST_F(Loops, BlackWaitEndsAtOnceWhenNothingIsHeld) {
@@ -86,25 +115,35 @@ TEST_F(Loops, IntroStartsARandomTuneAfterTheFlashes) {
 
 TEST_F(Loops, IntroFKeysSwitchTunesInOrderAndIgnoreThePlayingOne) {
     prepare_intro();
-    state.sid_tune = 12;
-    fake_sound::clear_log();
-    fake_display::apply(FrameInput{.presses = {vk_f1 + 2, vk_f1 + 4, vk_f1 + 11}});
-    // One frame, then the left button ends the loop.
-    fake_display::script({FrameInput{.left = 1}});
-    run_intro_loop();
-    EXPECT_EQ(state.sid_tune, 5);
-    EXPECT_EQ(count_in_log("sid_stop"), 2);  // F3, then F5; F12 was already playing
+    struct Case { int playing; std::vector<int> keys; int expected; int stops; };
+    const Case cases[] = {
+        {12, {vk_f1 + 11}, 12, 0},              // the tune already playing: nothing happens
+        {1, {vk_f1 + 2, vk_f1 + 4}, 5, 2},      // two in one frame: both act, the higher stays
+        {1, {vk_f1, vk_f1 + 6}, 7, 1},          // F1 is playing and ignored, F7 acts
+    };
+    for (const Case& c : cases) {
+        state.sid_tune = c.playing;
+        fake_sound::clear_log();
+        fake_display::apply(down(c.keys));
+        // One frame, then the left button ends the loop.
+        fake_display::script({mouse(0, 0, 1)});
+        run_intro_loop();
+        EXPECT_EQ(state.sid_tune, c.expected) << c.playing;
+        EXPECT_EQ(count_in_log("sid_stop"), c.stops) << c.playing;
+        fake_display::apply(up(c.keys));
+        fake_display::apply(mouse(0, 0, 0));
+    }
 }
 
 TEST_F(Loops, EscapeThatLeftTheIntroDoesNotEndTheViewer) {
     prepare_intro();
-    fake_display::apply(FrameInput{.presses = {vk_escape}});
+    fake_display::apply(down({vk_escape}));
     run_intro_loop();  // leaves before its first frame
     run_transition();
     EXPECT_EQ(count_in_log("xm_play"), 1);
     // Still held: the viewer runs a frame; released and pressed anew: it ends.
-    fake_display::script({FrameInput{}, FrameInput{.releases = {vk_escape}},
-                          FrameInput{.presses = {vk_escape}}});
+    fake_display::script({FrameInput{}, up({vk_escape}),
+                          down({vk_escape})});
     const int before = fake_display::present_count();
     run_viewer_loop();
     EXPECT_EQ(fake_display::present_count() - before, 3);
@@ -112,14 +151,15 @@ TEST_F(Loops, EscapeThatLeftTheIntroDoesNotEndTheViewer) {
 
 TEST_F(Loops, ArrowsScrollSixPixelsAFrameAndStopAtTheEnds) {
     pretend_page_length(40);  // last top line 7
-    fake_display::apply(FrameInput{.presses = {vk_down}});
+    fake_display::apply(down({vk_down}));
     scroll_by_keys_and_wheel();
     EXPECT_EQ(state.scroll_pixel, 6);
     EXPECT_EQ(state.scroll_line, 1);  // 0 - 6 <= 0: one line on, back up by 12
     for (int i = 0; i < 100; ++i) scroll_by_keys_and_wheel();
     EXPECT_EQ(state.scroll_line, 7);
     EXPECT_TRUE(state.scroll_pixel == 6 || state.scroll_pixel == 12) << state.scroll_pixel;
-    fake_display::apply(FrameInput{.presses = {vk_up}, .releases = {vk_down}});
+    fake_display::apply(up({vk_down}));
+    fake_display::apply(down({vk_up}));
     for (int i = 0; i < 100; ++i) scroll_by_keys_and_wheel();
     EXPECT_EQ(state.scroll_line, 0);
     EXPECT_TRUE(state.scroll_pixel == 0 || state.scroll_pixel == 6) << state.scroll_pixel;
@@ -129,7 +169,7 @@ TEST_F(Loops, BothArrowsHeldCancelOut) {
     pretend_page_length(100);
     state.scroll_line = 10;
     state.scroll_pixel = 0;
-    fake_display::apply(FrameInput{.presses = {vk_down, vk_up}});
+    fake_display::apply(down({vk_down, vk_up}));
     for (int i = 0; i < 7; ++i) scroll_by_keys_and_wheel();
     EXPECT_EQ(state.scroll_line, 10);
     EXPECT_EQ(state.scroll_pixel, 0);
@@ -139,7 +179,7 @@ TEST_F(Loops, ATapBetweenFramesStillMovesSixPixels) {
     pretend_page_length(100);
     state.scroll_pixel = 0;
     state.scroll_line = 5;
-    fake_display::apply(FrameInput{.taps = {vk_up}});
+    fake_display::apply(tapped({vk_up}));
     scroll_by_keys_and_wheel();
     EXPECT_EQ(state.scroll_pixel, 6);
     EXPECT_EQ(state.scroll_line, 5);
@@ -154,7 +194,7 @@ TEST_F(Loops, WheelMovesFourLinesAStepWithinThePage) {
         pretend_page_length(c.length);
         state.scroll_line = c.start;
         state.scroll_pixel = 3;
-        fake_display::apply(FrameInput{.wheel = c.steps});
+        fake_display::apply(wheel_turn(c.steps));
         scroll_by_keys_and_wheel();
         EXPECT_EQ(state.scroll_line, c.expected) << c.length << " " << c.start << " " << c.steps;
         EXPECT_EQ(state.scroll_pixel, 3);
@@ -178,7 +218,7 @@ TEST_F(Loops, QuitButtonEndsAfterTheFrameIsPresented) {
     // First frame polls the pointer over the quit button with the button down; the second
     // frame takes the press and is still presented.
     const int x = state.button_rects[1].x[1] + 5, y = state.button_rects[1].y[1] + 5;
-    fake_display::apply(FrameInput{.mouse_x = x, .mouse_y = y, .left = 1});
+    fake_display::apply(mouse(x, y, 1));
     const int before = fake_display::present_count();
     run_viewer_loop();
     EXPECT_EQ(state.quit_requested, 1);
