@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "display/display_testing.h"
@@ -187,6 +188,36 @@ PixelConverter converter_for(Uint32 format) {
     return find_pixel_converter(SDL_BYTESPERPIXEL(format) * 8, red, green, blue);
 }
 
+// SDL falls back to its screenless drivers when no screen can be reached. Those show the reader
+// nothing, so they count as no display unless SDL_VIDEODRIVER asks for them (as tests do).
+bool real_screen_or_asked_for() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy" && name != "evdev") return true;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked && std::string(asked).find(name) != std::string::npos;
+}
+
+// Hands every pending event to the window procedure, except that a button release whose press
+// came in this same pump waits for the next one: a click shorter than a frame still holds the
+// button down for one frame, so the frame's input poll sees it.
+void pump_events() {
+    if (!display.window) return;
+    bool pressed_now[8] = {};
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        const bool button = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+        const int which = button ? event.button.button & 7 : 0;
+        if (event.type == SDL_MOUSEBUTTONUP && pressed_now[which]) break;
+        SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        if (event.type == SDL_MOUSEBUTTONDOWN) pressed_now[which] = true;
+        display_window_proc(event);
+        if (!display.window) return;  // an allowed close ended the display
+    }
+}
+
 }  // namespace
 
 // ---- settings ---------------------------------------------------------------------------------
@@ -225,6 +256,7 @@ int display_open(const char* title, int width, int height) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
         display.video_started = true;
     }
+    if (!real_screen_or_asked_for()) return 0;
 
     if (display.ask_full_screen == 1) ask_question(title);
 
@@ -261,8 +293,7 @@ int display_open(const char* title, int width, int height) {
 }
 
 int display_present(const std::uint32_t* pixels) {
-    SDL_Event event;
-    while (display.window && SDL_PollEvent(&event)) display_window_proc(event);
+    pump_events();
 
     if (display.app_active && display.texture) {
         void* surface = nullptr;

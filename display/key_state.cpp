@@ -1,6 +1,12 @@
 // key_state.cpp - the asynchronous key state: per virtual key, whether it is down and whether it
 // was pressed since the last query. Written by the display's event pump, read by key_state, both
 // on the main thread.
+//
+// Events reach us only when the display pumps, once a frame, so a quick tap arrives as a press
+// and a release together. A key pressed in the real world is down for a while before it comes
+// up; to keep that, a release that comes before the press has been queried is held back until
+// the first query has seen the key down. So a tap reads as a fresh press (-32767) exactly once,
+// and the loops that want a fresh press never miss one.
 #include <array>
 #include <cstdint>
 
@@ -9,8 +15,9 @@
 
 namespace {
 
-std::array<bool, 256> key_down{};     // down now
-std::array<bool, 256> key_pressed{};  // went down since the last query of the key
+std::array<bool, 256> key_down{};         // down now
+std::array<bool, 256> key_pressed{};      // went down since the last query of the key
+std::array<bool, 256> release_pending{};  // came up before a query saw it down
 
 bool valid(int vk) { return vk >= 0 && vk < 256; }
 
@@ -19,21 +26,32 @@ bool valid(int vk) { return vk >= 0 && vk < 256; }
 void key_event_down(int vk, bool repeat) {
     if (!valid(vk)) return;
     key_down[vk] = true;
+    release_pending[vk] = false;
     if (!repeat) key_pressed[vk] = true;
 }
 
 void key_event_up(int vk) {
-    if (valid(vk)) key_down[vk] = false;
+    if (!valid(vk)) return;
+    if (key_pressed[vk]) {
+        release_pending[vk] = true;
+    } else {
+        key_down[vk] = false;
+    }
 }
 
 void key_events_clear() {
     key_down.fill(false);
     key_pressed.fill(false);
+    release_pending.fill(false);
 }
 
 std::int16_t key_state(int vk) {
     if (!valid(vk)) return 0;
     const int value = (key_down[vk] ? 0x8000 : 0) | (key_pressed[vk] ? 1 : 0);
     key_pressed[vk] = false;
+    if (release_pending[vk]) {
+        key_down[vk] = false;
+        release_pending[vk] = false;
+    }
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
 }

@@ -356,11 +356,26 @@ TEST_F(HeadlessDisplay, KeyStateFromTheEvents) {
         EXPECT_EQ(key_state(k.vk), 0);
     }
 
-    // A tap between two presents is reported once.
+    // A tap between two presents reads as a fresh press once, then as up.
     push_key(SDL_KEYDOWN, SDLK_F5);
     push_key(SDL_KEYUP, SDLK_F5);
     display_present(frame.data());
-    EXPECT_EQ(key_state(f5), 1);
+    EXPECT_EQ(key_state(f5), key_newly_pressed);
+    EXPECT_EQ(key_state(f5), 0);
+
+    // Two taps before a query are one press; a tap after the press was seen is a new one.
+    push_key(SDL_KEYDOWN, SDLK_F5);
+    push_key(SDL_KEYUP, SDLK_F5);
+    push_key(SDL_KEYDOWN, SDLK_F5);
+    push_key(SDL_KEYUP, SDLK_F5);
+    display_present(frame.data());
+    EXPECT_EQ(key_state(f5), key_newly_pressed);
+    EXPECT_EQ(key_state(f5), 0);
+    push_key(SDL_KEYDOWN, SDLK_F5);
+    display_present(frame.data());
+    EXPECT_EQ(key_state(f5), key_newly_pressed);
+    push_key(SDL_KEYUP, SDLK_F5);
+    display_present(frame.data());
     EXPECT_EQ(key_state(f5), 0);
 
     // Losing the keyboard forgets held keys: their key-ups go elsewhere.

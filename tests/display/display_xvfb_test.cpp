@@ -175,9 +175,9 @@ TEST_F(XvfbDisplay, FullScreenFrameMouseWheelAndKeys) {
     act("keyup F3", SDL_KEYUP);
     EXPECT_EQ(key_state(vk_f1 + 2), 0);
 
-    // A tap that falls between two presents is still reported, once.
+    // A tap that falls between two presents still reads as a fresh press, once.
     act("key Next", SDL_KEYUP);
-    EXPECT_EQ(key_state(vk_next), 1);
+    EXPECT_EQ(key_state(vk_next), key_newly_pressed);
     EXPECT_EQ(key_state(vk_next), 0);
 
     // Escape while closing is not allowed: the display stays, the key state has the press.

@@ -39,15 +39,15 @@ start_app() {
 # shot NAME: screenshot of the whole screen into $work/NAME.png.
 shot() { import -window root "$work/$1.png" || fail "screenshot $1"; }
 
-# wait_exit SECONDS: waits for the program to end; prints its exit code, or fails on timeout.
+# wait_exit SECONDS: waits for the program to end and sets exit_code, or fails on timeout.
+# (Not in a command substitution: only this shell can wait for its child.)
 wait_exit() {
     local limit=$1
     for _ in $(seq $((limit * 20))); do
         if ! kill -0 "$app_pid" 2>/dev/null; then
             wait "$app_pid"
-            local rc=$?
+            exit_code=$?
             app_pid=""
-            echo "$rc"
             return 0
         fi
         sleep 0.05

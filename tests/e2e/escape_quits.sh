@@ -9,6 +9,6 @@ xdotool key Escape
 sleep 5
 kill -0 "$app_pid" 2>/dev/null || fail "the Escape that left the intro also ended the viewer"
 xdotool key Escape
-rc=$(wait_exit 5)
-[ "$rc" = "0" ] || fail "exit code $rc after Escape"
+wait_exit 5
+[ "$exit_code" = "0" ] || fail "exit code $exit_code after Escape"
 echo "escape quits passed"

@@ -5,7 +5,7 @@ app=$1
 pixels=$2
 . "$(dirname "$0")/common.sh"
 
-px() { python3 "$pixels" "$@"; }
+px() { /usr/bin/python3 "$pixels" "$@"; }   # Debian's python, which has PIL
 # ge A B: A >= B for decimals.
 ge() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
 click() { xdotool mousemove "$1" "$2" click 1; }
@@ -82,7 +82,7 @@ shot carbon
 [ "$(px at "$work/carbon.png" 765 565)" = "040204" ] || fail "F2 did not switch to the Carbon skin"
 
 # The music button stops the spectrum bars: two looks half a second apart are the same.
-spectrum="158 137 636 149"   # skin 2 bars, below the ticker
+spectrum="158 137 636 147"   # skin 2 bars, below the ticker and inside the menu box
 shot music_a
 sleep 0.5
 shot music_b
@@ -99,6 +99,6 @@ echo "spectrum moving before music off: $(px changed "$work/music_a.png" "$work/
 
 # The quit button ends the program with exit code 0 within a few seconds.
 click 63 58
-rc=$(wait_exit 5)
-[ "$rc" = "0" ] || fail "exit code $rc after the quit button"
+wait_exit 5
+[ "$exit_code" = "0" ] || fail "exit code $exit_code after the quit button"
 echo "reader session passed"
