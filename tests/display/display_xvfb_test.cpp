@@ -211,7 +211,10 @@ TEST_F(XvfbDisplay, WindowCentredWithMouseInClientPixels) {
     move_to(799, 599);
     EXPECT_EQ(display_mouse_x(), 799);
     EXPECT_EQ(display_mouse_y(), 599);
+    // A click shorter than a frame holds the button down for one frame, then releases it.
     act("click 1", SDL_MOUSEBUTTONUP);
+    EXPECT_EQ(display_mouse_left(), 1);
+    ASSERT_EQ(display_present(frame.data()), 1);
     EXPECT_EQ(display_mouse_left(), 0);
 }
 
