@@ -68,6 +68,19 @@ TEST_F(StartUp, IntroLinesAndMenu) {
     for (int k = 1; k <= 21; ++k) EXPECT_EQ(state.menu_selected[k], k == 11 ? 1 : 0) << k;
 }
 
+TEST_F(StartUp, SizesComeFromTheBuiltInData) {
+    set_up_texts();
+    ASSERT_TRUE(set_up_and_open_display());
+    for (int n = 1; n <= 12; ++n) {
+        EXPECT_GT(state.sid_size[n], 0u) << n;
+        EXPECT_EQ(state.sid_size[n], state.sid_data[n].size) << n;
+    }
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_GT(state.module_size[n], 0u) << n;
+        EXPECT_EQ(state.module_size[n], state.module_data[n].size) << n;
+    }
+}
+
 TEST_F(StartUp, OpensTheDisplayHidesTheCursorAndPreparesEverything) {
     start_run();
     set_up_texts();
