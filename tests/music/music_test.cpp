@@ -113,6 +113,14 @@ TEST_P(TuneTest, ThirtySecondsAreMusicWithADozenPitchesOnAllThreeVoices) {
     }
 }
 
+TEST_P(TuneTest, VoicesPlayInTuneAtConcertPitch) {
+    const auto& r = tune_render(GetParam());
+    ASSERT_TRUE(r.loaded) << r.error;
+    // Vibrato swings a note by up to a quarter tone, so not every frame sits on the pitch; a
+    // wrong clock or frequency table would put almost none there.
+    EXPECT_GT(music_measure::sid_in_tune_share(r.registers, 15.0), 0.7);
+}
+
 INSTANTIATE_TEST_SUITE_P(BuiltIn, TuneTest, ::testing::Range(1, music_tune_count + 1));
 
 // ---- modules -------------------------------------------------------------------------------

@@ -167,6 +167,7 @@ def data_source(sc):
         data, steps = voice_stream(sc, channel, instruments)
         streams.append(data)
         lengths.add(steps)
+    assert len(lengths) == 1  # every channel fills every pattern, so the voices loop together
     seconds = lengths.pop() * sc.speed / 50.0
     if not MIN_SECONDS <= seconds <= MAX_SECONDS:
         raise score_mod.ScoreError("the tune plays %.1f s before it loops (%d..%d s wanted)"

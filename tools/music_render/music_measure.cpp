@@ -41,8 +41,8 @@ std::vector<double> window_energy(const std::vector<std::int16_t>& audio, int ch
     return energy;
 }
 
-// Tempo of an onset curve (one value per 10 ms) by autocorrelation over 60..200 beats a minute;
-// 0 when the curve is flat. A bar or half-bar correlates about as well as the beat itself, so
+// Tempo of an onset curve (one value per 10 ms) by autocorrelation over 60..200 beats a minute,
+// folded into 80..160; 0 when the curve is flat. A bar or half-bar correlates about as well as the beat itself, so
 // the fastest lag that comes within 15% of the strongest peak is taken as the beat.
 double tempo_of(const std::vector<double>& onset, std::size_t begin, std::size_t end) {
     const int min_lag = static_cast<int>(std::lround(6000.0 / 200.0));
@@ -58,7 +58,15 @@ double tempo_of(const std::vector<double>& onset, std::size_t begin, std::size_t
     if (best <= 0) return 0.0;
     for (int lag = min_lag; lag <= max_lag; ++lag) {
         const bool peak = score[lag] >= score[lag - 1] && score[lag] >= score[lag + 1];
-        if (peak && score[lag] >= 0.85 * best) return 6000.0 / lag;
+        if (!peak || score[lag] < 0.85 * best) continue;
+        // A parabola through the peak and its neighbours places it between whole lags.
+        const double curve = score[lag - 1] - 2 * score[lag] + score[lag + 1];
+        const double shift = curve < 0 ? 0.5 * (score[lag - 1] - score[lag + 1]) / curve : 0.0;
+        // Beats, half bars and eighths are octaves of one pulse: fold into 80..160.
+        double bpm = 6000.0 / (lag + shift);
+        while (bpm >= 160.0) bpm /= 2;
+        while (bpm < 80.0) bpm *= 2;
+        return bpm;
     }
     return 0.0;
 }
@@ -176,17 +184,18 @@ AudioStats measure_audio(const std::vector<std::int16_t>& audio, int channels) {
         s.tempo_min = std::min(s.tempo_min, t);
         s.tempo_max = std::max(s.tempo_max, t);
         ++stretches;
-        // A stretch agrees when it finds the same pulse or a whole octave of it (half bars,
-        // eighths): the grid the notes sit on has not moved.
-        for (double k : {0.25, 0.5, 1.0, 2.0, 4.0})
-            if (t > 0 && std::abs(t / (s.tempo_bpm * k) - 1.0) < 0.04) { ++agreeing; break; }
+        // A stretch agrees when it finds the same pulse: the grid the notes sit on has not moved.
+        if (t > 0 && std::abs(t / s.tempo_bpm - 1.0) < 0.04) ++agreeing;
     }
     s.tempo_steady = stretches ? static_cast<double>(agreeing) / stretches : 1.0;
     return s;
 }
 
-std::vector<int> sid_pitches(const std::vector<std::array<std::uint8_t, 32>>& registers) {
-    std::set<int> seen;
+namespace {
+
+// Calls fn(MIDI pitch as a real number) for every gated, non-noise voice of every frame.
+template <typename Fn>
+void for_each_sounding_pitch(const std::vector<std::array<std::uint8_t, 32>>& registers, Fn fn) {
     for (const auto& regs : registers) {
         for (int v = 0; v < 3; ++v) {
             const std::uint8_t control = regs[v * 7 + 4];
@@ -195,10 +204,28 @@ std::vector<int> sid_pitches(const std::vector<std::array<std::uint8_t, 32>>& re
             const unsigned freq = regs[v * 7] | (regs[v * 7 + 1] << 8);
             if (!gate || !tonal || freq == 0) continue;
             const double hz = freq * kPalClock / 16777216.0;
-            seen.insert(static_cast<int>(std::lround(69.0 + 12.0 * std::log2(hz / 440.0))));
+            fn(69.0 + 12.0 * std::log2(hz / 440.0));
         }
     }
+}
+
+}  // namespace
+
+std::vector<int> sid_pitches(const std::vector<std::array<std::uint8_t, 32>>& registers) {
+    std::set<int> seen;
+    for_each_sounding_pitch(registers, [&](double pitch) {
+        seen.insert(static_cast<int>(std::lround(pitch)));
+    });
     return {seen.begin(), seen.end()};
+}
+
+double sid_in_tune_share(const std::vector<std::array<std::uint8_t, 32>>& registers, double cents) {
+    long frames = 0, in_tune = 0;
+    for_each_sounding_pitch(registers, [&](double pitch) {
+        ++frames;
+        if (std::abs(pitch - std::round(pitch)) * 100.0 <= cents) ++in_tune;
+    });
+    return frames ? static_cast<double>(in_tune) / frames : 0.0;
 }
 
 bool write_wav(const std::string& path, const std::vector<std::int16_t>& audio, int channels) {

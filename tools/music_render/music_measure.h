@@ -39,7 +39,7 @@ struct AudioStats {
     double peak_dbfs = -200.0;      // loudest sample
     long clipped = 0;               // samples at full scale (+32767 or -32768)
     double longest_silence = 0.0;   // seconds, longest run below -60 dBFS in 50 ms windows
-    double tempo_bpm = 0.0;         // beat tempo from the onset autocorrelation, 60..200
+    double tempo_bpm = 0.0;         // pulse from the onset autocorrelation, folded into 80..160
     double tempo_min = 0.0;         // lowest and highest tempo over 10 s stretches
     double tempo_max = 0.0;
     double tempo_steady = 0.0;      // share of 10 s stretches on the same pulse (or an octave of it)
@@ -60,6 +60,10 @@ AudioStats measure_audio(const std::vector<std::int16_t>& audio, int channels);
 
 // The distinct semitones (MIDI numbers) that gated, non-noise voices sound over the frames.
 std::vector<int> sid_pitches(const std::vector<std::array<std::uint8_t, 32>>& registers);
+
+// Share of gated, non-noise voice frames whose frequency lies within `cents` of an
+// equal-tempered pitch at A = 440 Hz (PAL clock); 0 when no voice sounds.
+double sid_in_tune_share(const std::vector<std::array<std::uint8_t, 32>>& registers, double cents);
 
 // Writes 16-bit PCM WAV; false when the file cannot be written.
 bool write_wav(const std::string& path, const std::vector<std::int16_t>& audio, int channels);

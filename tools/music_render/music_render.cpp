@@ -46,9 +46,11 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        const std::string pitches =
-            std::to_string(music_measure::sid_pitches(r.registers).size()) + " pitches";
-        print_stats(name.c_str(), music_measure::measure_audio(r.audio, 1), pitches.c_str());
+        char pitches[64];
+        std::snprintf(pitches, sizeof pitches, "%zu pitches, %.0f%% in tune",
+                      music_measure::sid_pitches(r.registers).size(),
+                      100.0 * music_measure::sid_in_tune_share(r.registers, 15.0));
+        print_stats(name.c_str(), music_measure::measure_audio(r.audio, 1), pitches);
         if (!music_measure::write_wav(dir + "/" + name + ".wav", r.audio, 1)) ++failures;
     }
     for (int n = 1; n <= music_module_count; ++n) {
