@@ -23,6 +23,7 @@ import os
 import struct
 import sys
 
+sys.dont_write_bytecode = True  # the build runs us from the source tree: leave it clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import score as score_mod  # noqa: E402
 import synth  # noqa: E402
