@@ -63,6 +63,11 @@ struct MagazineState {
     // [colour 1..31][palette index]: the pixel of each index in each text colour; one colour's
     // 256 entries lie together so a glyph's lookups stay in a few cache lines.
     std::vector<std::array<Pixel, 256>> colour_table;
+    // Glyph images made from the two tables as glyphs are first drawn, emptied when the tables
+    // are built: [((font - 1) * 256 + code) * 32 + colour] is where a glyph's 12 rows of 9
+    // finished Pixels start in glyph_images, -1 while not made yet.
+    std::vector<std::int32_t> glyph_image_at;
+    std::vector<Pixel> glyph_images;
     double anim_time = 0.0;                 // viewer animation clock, 250 units a second
 
     // --- page store and page view -----------------------------------------------------------

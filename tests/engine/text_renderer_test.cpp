@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,41 @@ TEST_F(TextRenderer, BlendGivesTheWorkedValues) {
         at(300, 200) = c.old;
         blend_rect(300, 200, 0, 0, c.alpha, c.r, c.g, c.b);
         EXPECT_EQ(at(300, 200), c.expected) << std::hex << c.old << " alpha " << c.alpha;
+    }
+}
+
+TEST_F(TextRenderer, BlendMatchesTheFormulaForEveryAlphaAndChannelValue) {
+    // Rows holding every channel value (and top bytes set), blended at every alpha up to 256
+    // in rectangles 1 to 10 columns wide, one starting in every 13 columns: rectangle n covers
+    // the columns 13n .. 13n + n % 10 of the rows 10..12.
+    auto old_pixel = [](int x, int y) {
+        return static_cast<Pixel>((x * 7 + y) % 256) << 24 | static_cast<Pixel>(x % 256) << 16 |
+               static_cast<Pixel>((x * 3 + y * 5) % 256) << 8 | static_cast<Pixel>(255 - x % 256);
+    };
+    auto blended = [](Pixel old, int alpha, const int* c) {
+        const int keep = 256 - alpha;
+        return rgb((c[0] * alpha + static_cast<int>(old >> 16 & 0xFF) * keep) / 256,
+                   (c[1] * alpha + static_cast<int>(old >> 8 & 0xFF) * keep) / 256,
+                   (c[2] * alpha + static_cast<int>(old & 0xFF) * keep) / 256);
+    };
+    const int colours[][3] = {{0, 0, 0}, {255, 255, 255}, {125, 70, 20}, {1, 254, 128}};
+    for (int alpha = 0; alpha <= 256; ++alpha) {
+        for (const int* c : colours) {
+            for (int y = 9; y <= 13; ++y) {
+                for (int x = 0; x < 800; ++x) at(x, y) = old_pixel(x, y);
+            }
+            for (int n = 0; 13 * n < 800; ++n) {
+                blend_rect(13 * n, 10, n % 10, 2, alpha, c[0], c[1], c[2]);
+            }
+            for (int y = 9; y <= 13; ++y) {
+                for (int x = 0; x < 800; ++x) {
+                    const bool inside = y >= 10 && y <= 12 && x % 13 <= x / 13 % 10;
+                    const Pixel old = old_pixel(x, y);
+                    const Pixel want = inside ? blended(old, alpha, c) : old;
+                    ASSERT_EQ(at(x, y), want) << "alpha " << alpha << " x " << x << " y " << y;
+                }
+            }
+        }
     }
 }
 
@@ -206,6 +242,49 @@ TEST_F(TextRenderer, WaveMatchesTheExtendedPrecisionSineRoundedHalfToEven) {
             ASSERT_EQ(at(20 + k, 301),
                       rgb(channel(s[0], 64, 65), channel(s[1], 64, 65), channel(s[2], 64, 65)))
                 << "time " << time << " k " << k;
+        }
+    }
+}
+
+// The wave's colours at column k for a clock value, from the library's long double sine.
+struct WaveReference {
+    Pixel bright, dark;
+};
+WaveReference wave_reference(double time, int k) {
+    auto channel = [](long double s, int scale, int offset) {
+        return static_cast<int>(nearbyintl(s * scale + offset));
+    };
+    const long double t = static_cast<long double>(time) + k;
+    const long double s[3] = {sinl(0.01 * t), sinl(0.012 * t + 0.96), sinl(0.013 * t + 2.47)};
+    return {rgb(channel(s[0], 124, 125), channel(s[1], 124, 125), channel(s[2], 124, 125)),
+            rgb(channel(s[0], 64, 65), channel(s[1], 64, 65), channel(s[2], 64, 65))};
+}
+
+TEST_F(TextRenderer, WaveMatchesTheSineOverManyClockValuesAndBothRules) {
+    // The rules share one table per clock value and the page rule extends what the menu rule
+    // left, so both are drawn in a frame's order. Clock values: whole and fractional, small and
+    // days into a run, negative, and beyond the longest run anyone views.
+    std::vector<double> times = {0.0, -0.0, 0.5, -1.0, 1e-300, 6.25, 1e7 + 0.125,
+                                 2147483647.75, 2147483648.5, 5e9 + 0.25, -3e10, 1e15};
+    std::uint64_t seed = 0x9E3779B97F4A7C15u;
+    for (int n = 0; n < 1500; ++n) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        const double unit = static_cast<double>(seed >> 11) * 0x1p-53;
+        const double scales[3] = {1000.0, 4e6, 2.1e9};
+        times.push_back(n % 4 == 3 ? std::floor(unit * scales[n % 3]) : unit * scales[n % 3]);
+    }
+    for (double time : times) {
+        state.anim_time = time;
+        draw_rule(57, 144, 507, 8);
+        draw_rule(300, 20, 750, 8);
+        for (int k = 0; k <= 750; ++k) {
+            const WaveReference want = wave_reference(time, k);
+            ASSERT_EQ(at(20 + k, 300), want.bright) << "time " << time << " k " << k;
+            ASSERT_EQ(at(20 + k, 299), want.dark) << "time " << time << " k " << k;
+            ASSERT_EQ(at(20 + k, 301), want.dark) << "time " << time << " k " << k;
+            if (k <= 507) {
+                ASSERT_EQ(at(144 + k, 57), want.bright) << "time " << time << " k " << k;
+            }
         }
     }
 }
@@ -435,6 +514,44 @@ TEST_F(TextRenderer, ColourTableGivesTheWorkedValues) {
         EXPECT_EQ(colour_of(c.index, c.colour), c.expected)
             << "index " << c.index << " colour " << c.colour;
     }
+}
+
+TEST_F(TextRenderer, EveryGlyphInEveryColourDrawsFromTheTablesBuiltLast) {
+    // Glyphs drawn once keep their finished pixels, so each font, code and colour must get its
+    // own, and building the tables again (here with a palette cut short) must show at once.
+    auto check_all = [](const char* when) {
+        for (int font : {1, 2}) {
+            for (int colour = 1; colour <= 31; ++colour) {
+                for (int code = 32; code <= 255; ++code) {
+                    const std::string ch(1, static_cast<char>(code));
+                    for (int i = 0; i < 12; ++i) std::fill_n(&at(100, 300 + i), 9, untouched);
+                    draw_glyph_clipped(ch, 100, 300, 0, 799, 0, 599, font, colour);
+                    for (int i = 0; i < 12; ++i) {
+                        for (int j = 0; j < 9; ++j) {
+                            const bool ink = fixture_font::glyph_index(code, font, i, j) != 0;
+                            ASSERT_EQ(at(100 + j, 300 + i),
+                                      ink ? glyph_pixel(code, font, i, j, colour) : untouched)
+                                << when << " font " << font << " colour " << colour << " code "
+                                << code << " i " << i << " j " << j;
+                        }
+                    }
+                    draw_glyph_opaque(ch, 100, 300, font, colour);
+                    for (int i = 0; i < 12; ++i) {
+                        for (int j = 0; j < 9; ++j) {
+                            ASSERT_EQ(at(100 + j, 300 + i), glyph_pixel(code, font, i, j, colour))
+                                << when << " font " << font << " colour " << colour << " code "
+                                << code << " i " << i << " j " << j;
+                        }
+                    }
+                }
+            }
+        }
+    };
+    check_all("first tables");
+    state.font_palette.size = 6;
+    build_font_tables();
+    ASSERT_EQ(colour_of(3, 1), 0u);
+    check_all("rebuilt tables");
 }
 
 TEST_F(TextRenderer, FontTablesCopyTheSheetAndToleratePartialBlocks) {
