@@ -106,9 +106,11 @@ TEST_P(TuneTest, ThirtySecondsAreMusicWithADozenPitchesOnAllThreeVoices) {
     EXPECT_LT(s.longest_silence, 1.5);
     EXPECT_GE(music_measure::sid_pitches(r.registers).size(), 12u);
     for (int v = 0; v < 3; ++v) {
-        const bool sounded = std::any_of(r.registers.begin(), r.registers.end(), [v](const auto& regs) {
-            return (regs[v * 7 + 4] & 0x01) && (regs[v * 7 + 4] & 0xF0) && (regs[v * 7] | regs[v * 7 + 1]);
-        });
+        const auto gated = [v](const auto& regs) {
+            const std::uint8_t control = regs[v * 7 + 4];
+            return (control & 0x01) && (control & 0xF0) && (regs[v * 7] | regs[v * 7 + 1]);
+        };
+        const bool sounded = std::any_of(r.registers.begin(), r.registers.end(), gated);
         EXPECT_TRUE(sounded) << "voice " << v + 1 << " never sounds";
     }
 }
@@ -152,6 +154,8 @@ TEST_P(ModuleTest, LoadsWithFourChannelsAndPlaysTwoToThreeMinutesBeforeItLoops) 
     const auto& r = module_render(GetParam());
     ASSERT_TRUE(r.loaded);
     EXPECT_EQ(r.channels, 4);
+    EXPECT_EQ(r.speed, 6);
+    EXPECT_EQ(r.bpm, 125);
     EXPECT_TRUE(r.looped);
     EXPECT_GE(r.seconds_before_loop, 120.0);
     EXPECT_LE(r.seconds_before_loop, 185.0);

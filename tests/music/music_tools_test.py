@@ -42,7 +42,8 @@ song p
                          [(0, 3, 49, "kick", None), (3, 9, 47, "lead", (3, 7))])
 
     def test_pattern_steps_must_add_up(self):
-        with self.assertRaisesRegex(score.ScoreError, r"score:7: channel a of pattern p has 3 steps, not 4"):
+        with self.assertRaisesRegex(score.ScoreError,
+                                    r"score:7: channel a of pattern p has 3 steps, not 4"):
             score.parse(HEAD + "pattern p 4\n  a: @lead c4*3\n  b: r*4\nsong p\n")
 
     def test_drums_are_not_transposed_and_arpeggios_are_read(self):

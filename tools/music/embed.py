@@ -35,7 +35,8 @@ def main(argv):
         names = ", ".join("%s_%d" % (kind, i) for i in range(1, len(files) + 1))
         sizes = ", ".join("sizeof(%s_%d)" % (kind, i) for i in range(1, len(files) + 1))
         count = "music_tune_count" if kind == "tune" else "music_module_count"
-        parts.append("const std::uint8_t* const %s[%s + 1] = {nullptr, %s};" % (table, count, names))
+        parts.append("const std::uint8_t* const %s[%s + 1] = {nullptr, %s};"
+                     % (table, count, names))
         parts.append("const std::size_t %s[%s + 1] = {0, %s};" % (size_table, count, sizes))
     with open(out, "w") as f:
         f.write("\n".join(parts) + "\n")

@@ -42,8 +42,8 @@ std::vector<double> window_energy(const std::vector<std::int16_t>& audio, int ch
 }
 
 // Tempo of an onset curve (one value per 10 ms) by autocorrelation over 60..200 beats a minute,
-// folded into 80..160; 0 when the curve is flat. A bar or half-bar correlates about as well as the beat itself, so
-// the fastest lag that comes within 15% of the strongest peak is taken as the beat.
+// folded into 80..160; 0 when the curve is flat. A bar or half-bar correlates about as well as
+// the beat itself, so the fastest lag that comes within 15% of the strongest peak is the beat.
 double tempo_of(const std::vector<double>& onset, std::size_t begin, std::size_t end) {
     const int min_lag = static_cast<int>(std::lround(6000.0 / 200.0));
     const int max_lag = static_cast<int>(std::lround(6000.0 / 60.0));
@@ -115,6 +115,8 @@ XmRender render_xm(const std::uint8_t* data, std::size_t size, double max_second
     xmp_get_module_info(ctx, &mi);
     const xmp_module* m = mi.mod;
     out.channels = m->chn;
+    out.speed = m->spd;
+    out.bpm = m->bpm;
     for (int o = 0; o < m->len; ++o) {
         const xmp_pattern* p = m->xxp[m->xxo[o]];
         for (int c = 0; c < m->chn; ++c) {
@@ -231,7 +233,9 @@ double sid_in_tune_share(const std::vector<std::array<std::uint8_t, 32>>& regist
 bool write_wav(const std::string& path, const std::vector<std::int16_t>& audio, int channels) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
-    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) std::fputc((v >> (8 * i)) & 255, f); };
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) std::fputc((v >> (8 * i)) & 255, f);
+    };
     auto u16 = [&](std::uint16_t v) { std::fputc(v & 255, f); std::fputc(v >> 8, f); };
     const std::uint32_t bytes = static_cast<std::uint32_t>(audio.size() * 2);
     std::fputs("RIFF", f); u32(36 + bytes); std::fputs("WAVEfmt ", f);

@@ -27,6 +27,8 @@ struct SidRender {
 struct XmRender {
     bool loaded = false;                 // the XM passed libxmp's loader
     int channels = 0;                    // the module's channel count
+    int speed = 0;                       // its initial ticks per row and beats a minute,
+    int bpm = 0;                         // as libxmp read them
     std::vector<std::int16_t> audio;     // interleaved stereo samples
     double seconds_before_loop = 0.0;    // played time until libxmp's loop_count first rose
     bool looped = false;                 // the song came round within the rendered time
@@ -42,7 +44,7 @@ struct AudioStats {
     double tempo_bpm = 0.0;         // pulse from the onset autocorrelation, folded into 80..160
     double tempo_min = 0.0;         // lowest and highest tempo over 10 s stretches
     double tempo_max = 0.0;
-    double tempo_steady = 0.0;      // share of 10 s stretches on the same pulse (or an octave of it)
+    double tempo_steady = 0.0;      // share of 10 s stretches that find the same pulse
 };
 
 // ---- functions -----------------------------------------------------------------------------
