@@ -20,6 +20,7 @@
 #include "engine/text_renderer.h"
 #include "issue/page_records.h"
 #include "issue/page_store.h"
+#include "resident.h"
 
 namespace {
 
@@ -93,20 +94,6 @@ int built_in_page_by_length(bool longest) {
     return best;
 }
 
-// Resident set size of this process in bytes (Linux).
-double resident_bytes() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            double kb = 0;
-            status >> kb;
-            return kb * 1024.0;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return 0;
-}
 
 // Runs the benchmark loop, timing it on the same clock as the baseline for the ratio.
 template <typename Body>

@@ -6,8 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <fstream>
-#include <string>
 
 #include "engine/state.h"
 #include "fake_display.h"
@@ -17,22 +15,10 @@
 #include "issue/page_store.h"
 #include "issue/startup.h"
 #include "platform/platform.h"
+#include "resident.h"
 
 namespace {
 
-// Resident set size of this process in MB, from /proc.
-double resident_mb() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            double kb = 0;
-            status >> kb;
-            return kb / 1024.0;
-        }
-    }
-    return 0.0;
-}
 
 // Everything main does before its first present: the black frame of the intro preparation.
 void start_to_first_frame() {
@@ -66,7 +52,7 @@ void BM_StartToFirstFrame(benchmark::State& bench) {
         }
         bench.counters["first_frame_ms"] = first_present_ms;
     }
-    bench.counters["resident_MB"] = resident_mb();
+    bench.counters["resident_MB"] = resident_bytes() / (1024.0 * 1024.0);
     fake_display::set_on_present(nullptr);
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
