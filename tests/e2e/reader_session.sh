@@ -25,7 +25,7 @@ ge "$(px lit "$work/intro.png" 0 0 799 599)" 0.30 || fail "intro is mostly black
 
 # Escape leaves the intro; after the six flashes the viewer shows the editorial.
 xdotool key Escape
-sleep 4.5
+sleep 5.5   # six flashes of 0.5 s
 park
 sleep 0.3
 shot editorial
@@ -37,7 +37,7 @@ ge "$(px lit "$work/editorial.png" $text_area)" 0.02 || fail "no text on the edi
 click 79 75
 sleep 0.3
 click 200 66
-sleep 2.5
+sleep 4   # the wipe pair: 150 frames, at most 2.5 s at 60 Hz
 park
 sleep 0.3
 shot chart
@@ -57,7 +57,7 @@ shot home
 
 # The longest page (group release statistics): Page Down and End move, Home returns.
 click 200 102
-sleep 2.5
+sleep 4   # the wipe pair: 150 frames, at most 2.5 s at 60 Hz
 park
 sleep 0.3
 shot stats
