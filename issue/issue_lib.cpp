@@ -1,1 +1,0 @@
-// issue_lib.cpp - anchor of the issue library (the start-up and loops live beside it).
