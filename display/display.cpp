@@ -203,6 +203,7 @@ bool real_screen_or_asked_for() {
 // came in this same pump waits for the next one: a click shorter than a frame still holds the
 // button down for one frame, so the frame's input poll sees it.
 void pump_events() {
+    key_events_new_pump();
     if (!display.window) return;
     bool pressed_now[8] = {};
     SDL_PumpEvents();

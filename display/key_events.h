@@ -2,6 +2,10 @@
 // display/: only the SDL display calls these.
 #pragma once
 
+// A pump begins: releases held back for a tap in the previous pump take effect now, whether or
+// not a query saw the key down in between.
+void key_events_new_pump();
+
 // Key `vk` (a Windows virtual-key code, 0..255) went down; `repeat` marks the keyboard's own
 // auto-repeat, which is not a new press.
 void key_event_down(int vk, bool repeat);

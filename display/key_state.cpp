@@ -3,10 +3,11 @@
 // on the main thread.
 //
 // Events reach us only when the display pumps, once a frame, so a quick tap arrives as a press
-// and a release together. A key pressed in the real world is down for a while before it comes
-// up; to keep that, a release that comes before the press has been queried is held back until
-// the first query has seen the key down. So a tap reads as a fresh press (-32767) exactly once,
-// and the loops that want a fresh press never miss one.
+// and a release in the same pump. A key pressed in the real world is down for a while before it
+// comes up; to keep that, such a release is held back until the next query has seen the key
+// down, so the tap reads as a fresh press (-32767) once. The hold lasts until the next pump at
+// the latest: a key that went down and up while nothing queried it (during a wipe or a flash)
+// reads 1, pressed but no longer down, and acts nowhere.
 #include <array>
 #include <cstdint>
 
@@ -15,24 +16,36 @@
 
 namespace {
 
-std::array<bool, 256> key_down{};         // down now
-std::array<bool, 256> key_pressed{};      // went down since the last query of the key
-std::array<bool, 256> release_pending{};  // came up before a query saw it down
+std::array<bool, 256> key_down{};           // down now
+std::array<bool, 256> key_pressed{};        // went down since the last query of the key
+std::array<bool, 256> pressed_this_pump{};  // its press came in the pump now running
+std::array<bool, 256> release_pending{};    // came up in the pump of its press, before a query
 
 bool valid(int vk) { return vk >= 0 && vk < 256; }
 
 }  // namespace
 
+void key_events_new_pump() {
+    for (int vk = 0; vk < 256; ++vk) {
+        if (release_pending[vk]) key_down[vk] = false;
+        release_pending[vk] = false;
+        pressed_this_pump[vk] = false;
+    }
+}
+
 void key_event_down(int vk, bool repeat) {
     if (!valid(vk)) return;
     key_down[vk] = true;
     release_pending[vk] = false;
-    if (!repeat) key_pressed[vk] = true;
+    if (!repeat) {
+        key_pressed[vk] = true;
+        pressed_this_pump[vk] = true;
+    }
 }
 
 void key_event_up(int vk) {
     if (!valid(vk)) return;
-    if (key_pressed[vk]) {
+    if (pressed_this_pump[vk] && key_pressed[vk]) {
         release_pending[vk] = true;
     } else {
         key_down[vk] = false;
@@ -42,6 +55,7 @@ void key_event_up(int vk) {
 void key_events_clear() {
     key_down.fill(false);
     key_pressed.fill(false);
+    pressed_this_pump.fill(false);
     release_pending.fill(false);
 }
 

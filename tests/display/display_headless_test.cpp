@@ -390,6 +390,41 @@ TEST_F(HeadlessDisplay, KeyStateFromTheEvents) {
     for (int vk : {0x41, -1, 256, 1000}) EXPECT_EQ(key_state(vk), 0) << vk;
 }
 
+// Presses and releases spread over pumps (presents) with or without queries in between: a loop
+// that queries nothing for a while (a wipe, a flash) must not see a finished tap as a new press.
+TEST_F(HeadlessDisplay, KeyStateAcrossPumpsAndQueries) {
+    open_window(64, 64);
+    const auto frame = test_frame(64, 64);
+    display_set_close_allowed(0);
+    constexpr Uint32 D = SDL_KEYDOWN, U = SDL_KEYUP;
+    struct Pump {
+        std::vector<Uint32> events;  // pushed before the present
+        std::vector<int> reads;      // queries after it, in order; none while nothing queries
+    };
+    struct Case {
+        const char* name;
+        std::vector<Pump> pumps;
+    };
+    const Case cases[] = {
+        {"tap inside one pump reads new once", {{{D, U}, {-32767, 0}}}},
+        {"two taps inside one pump are one press", {{{D, U, D, U}, {-32767, 0}}}},
+        {"tap inside one pump, first query after the next pump", {{{D, U}, {}}, {{}, {1, 0}}}},
+        {"held over pumps nobody queried", {{{D}, {}}, {{}, {}}, {{U}, {1, 0}}}},
+        {"held over pumps, queried while down", {{{D}, {}}, {{}, {-32767, -32768}}, {{U}, {0}}}},
+        {"pressed, seen, released", {{{D}, {-32767}}, {{U}, {0}}}},
+        {"tap after a seen press is a new press", {{{D}, {-32767}}, {{U, D}, {-32767}}, {{U}, {0}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        key_events_clear();
+        for (const Pump& p : c.pumps) {
+            for (Uint32 type : p.events) push_key(type, SDLK_PAGEDOWN);
+            display_present(frame.data());
+            for (int expected : p.reads) EXPECT_EQ(key_state(vk_next), expected);
+        }
+    }
+}
+
 // With closing not allowed (the flag's low byte 0), Escape and the close request are swallowed.
 TEST_F(HeadlessDisplay, EscapeAndCloseAreSwallowedWhenNotAllowed) {
     display_set_close_allowed(0x100);
