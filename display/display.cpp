@@ -18,6 +18,7 @@
 
 #include "display/display_testing.h"
 #include "display/key_events.h"
+#include "display/keyboard.h"
 #include "display/keys.h"
 #include "display/pixel_converters.h"
 
@@ -61,22 +62,6 @@ DisplayState display;
 
 // ---- internal functions -----------------------------------------------------------------------
 
-// The virtual-key code of an SDL key, or -1 for keys the key state does not track.
-int virtual_key(SDL_Keycode key) {
-    switch (key) {
-    case SDLK_ESCAPE: return vk_escape;
-    case SDLK_PAGEUP: return vk_prior;
-    case SDLK_PAGEDOWN: return vk_next;
-    case SDLK_END: return vk_end;
-    case SDLK_HOME: return vk_home;
-    case SDLK_UP: return vk_up;
-    case SDLK_DOWN: return vk_down;
-    default: break;
-    }
-    if (key >= SDLK_F1 && key <= SDLK_F12) return vk_f1 + (key - SDLK_F1);
-    return -1;
-}
-
 // The renderer waits for the vertical retrace only in full screen with flip_wait set; a window
 // is copied without waiting.
 void apply_flip_wait() {
@@ -104,8 +89,11 @@ void close_requested() {
 void window_event(const SDL_WindowEvent& e) {
     switch (e.event) {
     case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_FOCUS_GAINED: display.app_active = 1; break;
+    case SDL_WINDOWEVENT_RESTORED: display.app_active = 1; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        display.app_active = 1;
+        keyboard_read_now(display.window);  // keys held while the focus was elsewhere
+        break;
     case SDL_WINDOWEVENT_HIDDEN:
     case SDL_WINDOWEVENT_MINIMIZED: display.app_active = 0; break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -151,10 +139,10 @@ void display_window_proc(const SDL_Event& e) {
     case SDL_QUIT: close_requested(); break;
     case SDL_WINDOWEVENT: window_event(e.window); break;
     case SDL_KEYDOWN:
-        key_event_down(virtual_key(e.key.keysym.sym), e.key.repeat != 0);
+        key_event_down(keyboard_virtual_key(e.key.keysym.sym), e.key.repeat != 0);
         if (e.key.keysym.sym == SDLK_ESCAPE) close_requested();
         break;
-    case SDL_KEYUP: key_event_up(virtual_key(e.key.keysym.sym)); break;
+    case SDL_KEYUP: key_event_up(keyboard_virtual_key(e.key.keysym.sym)); break;
     case SDL_MOUSEMOTION: mouse_moved(e.motion.x, e.motion.y); break;
     case SDL_MOUSEBUTTONDOWN: mouse_button(e.button.button, 1); break;
     case SDL_MOUSEBUTTONUP: mouse_button(e.button.button, 0); break;
@@ -290,6 +278,7 @@ int display_open(const char* title, int width, int height) {
     apply_flip_wait();
 
     SDL_DisableScreenSaver();
+    keyboard_read_now(display.window);  // keys held since before the open count as held
     return 1;
 }
 

@@ -10,3 +10,7 @@ void display_testing_use_format(std::uint32_t sdl_pixel_format);
 
 // While non-zero, every lock of the screen texture fails.
 void display_testing_fail_locks(int fail);
+
+// While non-null, 256 flags (one per virtual key, non-zero down) stand in for the keyboard that
+// the display reads at the open and at a focus gain; null goes back to the real keyboard.
+void display_testing_keyboard(const std::uint8_t* down);

@@ -13,5 +13,10 @@ void key_event_down(int vk, bool repeat);
 // Key `vk` went up.
 void key_event_up(int vk);
 
+// A reading of the keyboard itself, at the open or when the window gets the keyboard, found key
+// `vk` down (or up). A key found down that the events have not reported is held, not newly
+// pressed; a key found up that an earlier reading found down is released.
+void key_event_found(int vk, bool down);
+
 // Every key up and unpressed: the display lost the keyboard, so key-ups may never arrive.
 void key_events_clear();

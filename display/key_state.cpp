@@ -8,6 +8,10 @@
 // down, so the tap reads as a fresh press (-32767) once. The hold lasts until the next pump at
 // the latest: a key that went down and up while nothing queried it (during a wipe or a flash)
 // reads 1, pressed but no longer down, and acts nowhere.
+//
+// Keys already down when the window opens or gets the keyboard are read from the keyboard itself
+// and count as held (-32768), not as new presses; their first key-down event afterwards is only
+// the keyboard repeating.
 #include <array>
 #include <cstdint>
 
@@ -20,6 +24,7 @@ std::array<bool, 256> key_down{};           // down now
 std::array<bool, 256> key_pressed{};        // went down since the last query of the key
 std::array<bool, 256> pressed_this_pump{};  // its press came in the pump now running
 std::array<bool, 256> release_pending{};    // came up in the pump of its press, before a query
+std::array<bool, 256> found_down{};         // down by a reading of the keyboard, no event since
 
 bool valid(int vk) { return vk >= 0 && vk < 256; }
 
@@ -35,8 +40,12 @@ void key_events_new_pump() {
 
 void key_event_down(int vk, bool repeat) {
     if (!valid(vk)) return;
+    // A key-down for a key that is down and not on its way up can only be the keyboard's repeat,
+    // even where the system reports it as a press (a key held since before the focus came).
+    if (key_down[vk] && !release_pending[vk]) repeat = true;
     key_down[vk] = true;
     release_pending[vk] = false;
+    found_down[vk] = false;
     if (!repeat) {
         key_pressed[vk] = true;
         pressed_this_pump[vk] = true;
@@ -45,10 +54,22 @@ void key_event_down(int vk, bool repeat) {
 
 void key_event_up(int vk) {
     if (!valid(vk)) return;
+    found_down[vk] = false;
     if (pressed_this_pump[vk] && key_pressed[vk]) {
         release_pending[vk] = true;
     } else {
         key_down[vk] = false;
+    }
+}
+
+void key_event_found(int vk, bool down) {
+    if (!valid(vk)) return;
+    if (down && !key_down[vk]) {
+        key_down[vk] = true;
+        found_down[vk] = true;
+    } else if (!down && found_down[vk]) {
+        key_down[vk] = false;
+        found_down[vk] = false;
     }
 }
 
@@ -57,6 +78,7 @@ void key_events_clear() {
     key_pressed.fill(false);
     pressed_this_pump.fill(false);
     release_pending.fill(false);
+    found_down.fill(false);
 }
 
 std::int16_t key_state(int vk) {

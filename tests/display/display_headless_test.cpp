@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -103,10 +104,12 @@ protected:
         display_set_close_allowed(1);
         display_set_startup(0, "", 1, 0);
         display_set_wheel(1, 0);
+        display_testing_keyboard(nullptr);
         key_events_clear();
     }
     void TearDown() override {
         display_close();
+        display_testing_keyboard(nullptr);
         display_testing_use_format(0);
         display_testing_fail_locks(0);
     }
@@ -423,6 +426,44 @@ TEST_F(HeadlessDisplay, KeyStateAcrossPumpsAndQueries) {
             for (int expected : p.reads) EXPECT_EQ(key_state(vk_next), expected);
         }
     }
+}
+
+// Keys already down when the display opens or gets the keyboard are held, not newly pressed, and
+// the first key-down SDL then reports for them (the keyboard's repeat) is no new press either.
+TEST_F(HeadlessDisplay, KeysDownAtTheOpenOrAFocusGainAreHeld) {
+    std::array<std::uint8_t, 256> keyboard{};
+    display_testing_keyboard(keyboard.data());
+    display_set_close_allowed(0);
+    keyboard[vk_escape] = 1;
+    open_window(64, 64);
+    const auto frame = test_frame(64, 64);
+    EXPECT_EQ(key_state(vk_escape), -32768);  // before any pump: the black wait sees it
+    push_key(SDL_KEYDOWN, SDLK_ESCAPE);       // its first repeat, reported without the flag
+    display_present(frame.data());
+    EXPECT_EQ(key_state(vk_escape), -32768);
+    keyboard[vk_escape] = 0;
+    push_key(SDL_KEYUP, SDLK_ESCAPE);
+    display_present(frame.data());
+    EXPECT_EQ(key_state(vk_escape), 0);
+
+    // The keyboard came back with F1 down: held. A key found down and then, at the next focus
+    // gain, found up (its key-up went to another window) is up again.
+    push_window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+    display_present(frame.data());
+    keyboard[vk_f1] = 1;
+    push_window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+    display_present(frame.data());
+    EXPECT_EQ(key_state(vk_f1), -32768);
+    keyboard[vk_f1] = 0;
+    push_window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+    display_present(frame.data());
+    EXPECT_EQ(key_state(vk_f1), 0);
+
+    // A reading does not take back a press the events reported.
+    push_key(SDL_KEYDOWN, SDLK_F2);
+    push_window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+    display_present(frame.data());
+    EXPECT_EQ(key_state(vk_f1 + 1), key_newly_pressed);
 }
 
 // With closing not allowed (the flag's low byte 0), Escape and the close request are swallowed.

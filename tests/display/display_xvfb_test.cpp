@@ -187,6 +187,28 @@ TEST_F(XvfbDisplay, FullScreenFrameMouseWheelAndKeys) {
     act("keyup Escape", SDL_KEYUP);
 }
 
+// A key held down before the display opens is down, not newly pressed: at the open, before any
+// pump; once the window has the keyboard; and through the keyboard's repeats, the first of which
+// SDL reports as a press. Its release is seen.
+TEST_F(XvfbDisplay, KeyHeldBeforeTheOpenIsDownNotNew) {
+    xdotool("keydown F3");
+    display_set_close_allowed(0);
+    display_set_startup(0, "", 0, 0);
+    ASSERT_EQ(display_open("xvfb display", 800, 600), 1) << SDL_GetError();
+    EXPECT_EQ(key_state(vk_f1 + 2), -32768);
+    for (int i = 0; i < 500 && !(SDL_GetWindowFlags(window()) & SDL_WINDOW_INPUT_FOCUS); ++i) {
+        display_present(frame.data());
+        EXPECT_EQ(key_state(vk_f1 + 2), -32768);
+        SDL_Delay(10);
+    }
+    ASSERT_TRUE(SDL_GetWindowFlags(window()) & SDL_WINDOW_INPUT_FOCUS);
+    EXPECT_TRUE(event_arrives(SDL_KEYDOWN));  // the X server repeats a held key
+    display_present(frame.data());
+    EXPECT_EQ(key_state(vk_f1 + 2), -32768);
+    act("keyup F3", SDL_KEYUP);
+    EXPECT_EQ(key_state(vk_f1 + 2), 0);
+}
+
 // A window, centred, with the mouse in its client pixels.
 TEST_F(XvfbDisplay, WindowCentredWithMouseInClientPixels) {
     open(1, 0);

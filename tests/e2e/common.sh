@@ -3,10 +3,12 @@
 set -u
 work=$(mktemp -d)
 xvfb_pid=""
+wm_pid=""
 app_pid=""
 
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     if [ "${KEEP_SHOTS:-}" != "" ]; then
@@ -28,6 +30,20 @@ start_xvfb() {
     done
     [ -s "$work/display" ] || fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# start_openbox: a window manager on the private display, for what only happens with one (the
+# window gets the keyboard focus when it maps). Openbox runs its start-up command once it handles
+# windows; a window mapped before that may never be managed.
+start_openbox() {
+    openbox --sm-disable --startup "touch $work/wm_ready" >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 400); do
+        [ -e "$work/wm_ready" ] && return 0
+        kill -0 "$wm_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    fail "openbox did not start"
 }
 
 # start_app BINARY: runs the magazine on the private display with a silent audio driver.
