@@ -12,15 +12,14 @@ constexpr std::uint32_t default_seed = 0x50000u;  // fixed, so the unseeded sequ
 std::uint32_t random_state = default_seed;        // the generator's 24-bit state
 double* test_clock = nullptr;                     // installed by tests, else null
 
-const auto clock_origin = std::chrono::steady_clock::now();
-
 }  // namespace
 
 double platform_clock() {
     if (test_clock) return *test_clock;
-    const auto since = std::chrono::steady_clock::now() - clock_origin;
-    // Offset by a day so readings look like a running machine's and are never 0.
-    return 86400.0 + std::chrono::duration<double>(since).count();
+    // The machine's own counter (on Linux seconds since boot), not one that starts with the
+    // program: the intro's tune is seeded from its whole seconds, so each run needs its own.
+    const auto since_boot = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration<double>(since_boot).count();
 }
 
 void platform_sleep_ms(int ms) {

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-// Seconds as a double from a steady clock (or from the test clock while one is installed).
+// Seconds as a double from the machine's steady clock, which runs from the machine's start (on
+// Linux its boot), not the program's; or the test clock while one is installed.
 double platform_clock();
 
 // Blocks the calling thread for `ms` whole milliseconds (advances the test clock instead while

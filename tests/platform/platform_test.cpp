@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <cmath>
 #include <set>
 #include <vector>
@@ -71,6 +73,15 @@ TEST(Clock, SteadyAndSleepWaitsAtLeastTheTime) {
     const double t1 = platform_clock();
     EXPECT_GT(t0, 0.0);
     EXPECT_GE(t1 - t0, 0.019);
+}
+
+// The clock is the machine's monotonic counter, not one that starts with the program: a program
+// started a second later reads a second more, so the seed taken from it differs from run to run.
+TEST(Clock, RunsFromTheMachinesStartNotTheProgramsStart) {
+    timespec machine{};
+    ASSERT_EQ(clock_gettime(CLOCK_MONOTONIC, &machine), 0);
+    const double clock = platform_clock();
+    EXPECT_NEAR(clock, machine.tv_sec + machine.tv_nsec * 1e-9, 0.05);
 }
 
 TEST(Clock, TestClockAdvancesOnlyBySleeps) {
