@@ -38,7 +38,17 @@ double platform_random() {
     return value / 32768.0;
 }
 
-void platform_set_random_seed(std::uint32_t seed) { random_state = seed & 0xFFFFFFu; }
+void platform_set_random_seed(std::uint32_t seed) {
+    // The seed is scrambled first: the generator's first result moves by only about 1/94 of its
+    // range from one seed to the next, so seeds a second apart would mostly give the same first
+    // tune. This mix (a bijection on 32 bits) spreads neighbouring seeds over the whole state.
+    seed ^= seed >> 16;
+    seed *= 0x85EBCA6Bu;
+    seed ^= seed >> 13;
+    seed *= 0xC2B2AE35u;
+    seed ^= seed >> 16;
+    random_state = seed & 0xFFFFFFu;
+}
 
 void platform_reset_random() { random_state = default_seed; }
 

@@ -20,7 +20,7 @@ double platform_random();
 // intro tune is chosen.
 void platform_seed_random();
 
-// Seeds the generator with a given value.
+// Seeds the generator with a given value; neighbouring seeds start unrelated sequences.
 void platform_set_random_seed(std::uint32_t seed);
 
 // Puts the generator back to its unseeded start, as at the start of the run.

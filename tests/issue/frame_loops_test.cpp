@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,23 @@ TEST_F(Loops, IntroStartsARandomTuneAfterTheFlashes) {
     EXPECT_EQ(log[1], "sid_play " + std::to_string(state.sid_size[state.sid_tune]) + " 0");
     EXPECT_EQ(log[2], "sid_resume");
     EXPECT_DOUBLE_EQ(state.scroller_pause_until, now);
+}
+
+// The first tune follows the whole seconds of the clock when the intro is prepared: runs that
+// start in different seconds mostly get different tunes, and every tune comes up.
+TEST_F(Loops, FirstTuneChangesWithTheSecondsOfTheClock) {
+    fake_display::set_on_present([this](int) { now += 0.1; });
+    std::vector<int> tunes;
+    for (int second = 0; second < 120; ++second) {
+        now = 3600.0 + second;
+        platform_reset_random();  // each run starts unseeded
+        prepare_intro();
+        tunes.push_back(state.sid_tune);
+    }
+    int changed = 0;
+    for (std::size_t i = 1; i < tunes.size(); ++i) changed += tunes[i] != tunes[i - 1] ? 1 : 0;
+    EXPECT_GE(changed * 4, 3 * static_cast<int>(tunes.size() - 1)) << changed << " changes";
+    EXPECT_EQ(std::set<int>(tunes.begin(), tunes.end()).size(), 12u);
 }
 
 TEST_F(Loops, IntroFKeysSwitchTunesInOrderAndIgnoreThePlayingOne) {
