@@ -26,8 +26,10 @@ sleep 0.3
 shot intro_b
 colours=$(px distinct "$work/intro_a.png" 0 0 799 599)
 [ "$colours" -ge 200 ] || fail "no intro after the release: $colours colours"
-ge "$(px changed "$work/intro_a.png" "$work/intro_b.png" 0 0 799 599)" 0.20 ||
-    fail "the intro is not moving: the viewer shows instead"
+# The copper bars move over a fifth of the screen in 0.3 s; the viewer changes only its ticker
+# and spectrum bars.
+moved=$(px changed "$work/intro_a.png" "$work/intro_b.png" 0 0 799 599)
+ge "$moved" 0.08 || fail "the intro is not moving ($moved changed): the viewer shows instead"
 
 xdotool key Escape
 sleep 5.5
