@@ -135,11 +135,8 @@ TEST(ChartPages, TablesHaveTheirBoxesTitleAndClosingLines) {
                                   std::size_t{10}, 11 + rows, 14 + rows, 15 + rows, 16 + rows}) {
             EXPECT_TRUE(is_blank(lines[blank])) << "page " << page << " line " << blank;
         }
-        // The title is centred and names its period in colours of its own.
-        const PageLine& title = lines[4];
-        const int first = first_column(title), last = last_column(title);
-        EXPECT_LE(std::abs((first + last) - 81), 1) << "page " << page;
-        EXPECT_NE(title.colours.find_first_not_of('1'), std::string::npos) << "page " << page;
+        // The title names its period in colours of its own (its column: readability_test).
+        EXPECT_NE(lines[4].colours.find_first_not_of('1'), std::string::npos) << "page " << page;
     }
 }
 

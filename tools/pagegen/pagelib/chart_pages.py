@@ -4,16 +4,13 @@ month's release statistics."""
 from . import art
 from .line import Line, Page, LayoutError
 from .source import one, tenths_text
-from .text import marked_line, cells, paragraph
+from .text import marked_line, paragraph
 
 COLUMN_HEADINGS = (" POSITIONS ---- GROUPNAMES ---- POINTS AMOUNT ---- RELEASE AMOUNT ---- "
                    "MOVEMENT")
 MOVEMENT_COLOURS = {"UP": "7", "DOWN": "4", "SAME": "P", "BACK": "M"}
-
-
-def centred_column(markup):
-    """First column that centres a line of marked-up text on the 80 columns."""
-    return (80 - len(cells(markup, "1", "1"))) // 2 + 1
+# The title's first column on each chart page: fixed, whatever the title's length.
+TITLE_COLUMNS = {1: 6, 5: 9, 8: 13}
 
 
 def chart_row(row):
@@ -34,13 +31,13 @@ def chart_row(row):
 
 
 def chart_page(number, rows, blocks, box_font, last_bottom_font=None):
-    """Box pair, centred title, box pair, column headings, one row per group, box pair."""
+    """Box pair, title, box pair, column headings, one row per group, box pair."""
     page = Page(number)
     title = one(blocks, "title").body()
     page.blank()
     page.extend(art.box_pair(box_font))
     page.blank()
-    page.add(marked_line(centred_column(title), title, "1", "1"))
+    page.add(marked_line(TITLE_COLUMNS[number], title, "1", "1"))
     page.blank()
     page.extend(art.box_pair(box_font))
     page.blank()

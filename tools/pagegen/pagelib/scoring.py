@@ -67,9 +67,12 @@ def logo_lines(word, note):
         for column in range(1, 81):
             line.paint(column, column, BAND[((column + 2 * index) // 6) % 3])
         lines.append(line)
-    # Two cells of a cooler colour where the band turns, as a glint on the letters.
-    lines[0].paint(14, 14, "A")
-    lines[5].paint(14 + len(art.pixels(word)[0]) - 1, 14 + len(art.pixels(word)[0]) - 1, "A")
+    # Two cells of a cooler colour as a glint on the letters: the first block of the top row
+    # and the last block of the letters' bottom row (a blank cell would show nothing).
+    top, bottom = lines[0], lines[5]
+    first = next(i for i, byte in enumerate(top.text, 1) if byte != 32)
+    top.paint(first, first, "A")
+    bottom.paint(bottom.length(), bottom.length(), "A")
     if len(note) > 13:
         raise LayoutError("the logo's note takes columns 65-77 only")
     lines[-1].put(65, note, font="1")
