@@ -3,13 +3,19 @@ ranking and movement, release-name breaking, and the errors it reports instead o
 page that breaks its layout."""
 
 import os
+import shutil
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools", "pagegen"))
 
-from pagelib import art, charts, chart_pages, text  # noqa: E402
+from pagelib import art, charts, chart_pages, issue, text  # noqa: E402
 from pagelib.line import Line, LayoutError  # noqa: E402
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+CONTENT = os.path.join(ROOT, "issue", "content")
+MUSIC = os.path.join(ROOT, "assets", "music")
 
 WORDS = ("The chart counts every release of the month once, and the points of each kind of "
          "release are those of the scoring rules, so a group can check its own figures at any "
@@ -133,6 +139,87 @@ class Art(unittest.TestCase):
     def test_text_past_column_80_is_refused(self):
         with self.assertRaises(LayoutError):
             Line().put(75, "too long")
+
+
+class BadContent(unittest.TestCase):
+    """A fault in a content file stops the build with that file's name and line and the reason,
+    never with a page that lost its words."""
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        self.content = os.path.join(self.folder, "content")
+        shutil.copytree(CONTENT, self.content)
+
+    def tearDown(self):
+        shutil.rmtree(self.folder)
+
+    def edit(self, name, old, new, count=1):
+        """Replaces `old` in a content file; returns the line number where it stood."""
+        path = os.path.join(self.content, name)
+        with open(path, "rb") as source:
+            data = source.read()
+        at = data.index(old)
+        with open(path, "wb") as sink:
+            sink.write(data.replace(old, new, count))
+        return data[:at].count(b"\n") + 1
+
+    def expect_error(self, name, line, reason):
+        with self.assertRaises(LayoutError) as caught:
+            issue.build_all(self.content, MUSIC)
+        message = str(caught.exception)
+        self.assertTrue(message.startswith(f"{os.path.join(self.content, name)}:{line}: "),
+                        message)
+        self.assertIn(reason, message)
+
+    def test_faults_name_their_file_and_line(self):
+        cases = [
+            # (file, text, replacement, line offset from the text's line, reason)
+            ("page02.txt", b"@prose", b"@pros", 0, "unknown block @pros"),
+            ("page10.txt", b"@text", b"@txt", 0, "unknown block @txt"),
+            ("page13.txt", b"\n@section", b"\n@sektion", 1, "unknown block @sektion"),
+            ("page17.txt", b"\n@rule", b"\n@rul", 1, "unknown block @rul"),
+            ("groups.txt", b"space: 2", b"space: -1", 0, "from 1 to 2"),
+            ("groups.txt", b"space: 2", "space: \u00b2".encode(), 0, "whole number"),
+            ("page11.txt", b"Welcome", b"Wel\xe9come", 0, "not UTF-8"),
+            ("page11.txt", b"Welcome", b"Wel\rcome", 0, "control character U+000D"),
+            ("groups.txt", b"tag: ZELVANIX\nlogo: tall\ncolour: 4\n08-02 iso Ulmfield.Circuit.3",
+             b"08-02 iso Ulmfield.Circuit.3\ntag: ZELVANIX\nlogo: tall\ncolour: 4", 0,
+             "before its group's 'tag:'"),
+            ("page14.txt", b"greeting: Dear editor,\n", b"", -1, "needs a line 'greeting: ...'"),
+            ("page03.txt", b"June 2010 | Zelvanix | Quornfeld Division",
+             b"June 2010 Zelvanix | Quornfeld Division", 0, "history row reads"),
+            ("page12.txt", b"@glossary-heading\n", b"@glossary-heading\n\n", 0, ""),
+            ("page09.txt", b"1 October - Halbrook", b"1 October Halbrook", 0, "day month - title"),
+            ("page02.txt", b"@heading THE MONTH OF AUGUST 2010\n",
+             b"@heading THE MONTH OF AUGUST 2010\nA line the heading would drop.\n", 1,
+             "takes no lines below it"),
+        ]
+        for name, old, new, offset, reason in cases:
+            with self.subTest(name=name, new=new):
+                shutil.rmtree(self.content)
+                shutil.copytree(CONTENT, self.content)
+                line = self.edit(name, old, new) + offset
+                if reason:
+                    self.expect_error(name, line, reason)
+                else:
+                    issue.build_all(self.content, MUSIC)  # a blank line changes nothing
+
+    def test_an_empty_block_is_an_error(self):
+        line = self.edit("page16.txt", b"@text\nWant your group", b"@text\n\n# Want your group")
+        self.expect_error("page16.txt", line, "@text is empty")
+
+    def test_a_page_past_its_last_line_is_an_error_on_the_block_that_overflows(self):
+        paragraph = b"Dates move, as they always do. We will see in the next issue.\n\n"
+        line = self.edit("page09.txt", b"@prose\nDates move", b"@prose\n" + paragraph * 2600 +
+                         b"Dates move")
+        self.expect_error("page09.txt", line, "runs past its 4,999 lines")
+
+    def test_a_missing_file_is_named(self):
+        os.remove(os.path.join(self.content, "page05.txt"))
+        with self.assertRaises(LayoutError) as caught:
+            issue.build_all(self.content, MUSIC)
+        self.assertTrue(str(caught.exception).startswith(
+            os.path.join(self.content, "page05.txt") + ": cannot read"), str(caught.exception))
 
 
 if __name__ == "__main__":

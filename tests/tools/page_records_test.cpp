@@ -61,6 +61,12 @@ protected:
     std::string errors;
 };
 
+TEST_F(PageRecords, CrLfLineEndsReadAsLineEnds) {
+    write(4, "page 4\r\n0 1*80 1*80 |x|\r\n0 1*80 1*80 |<END>|\r\n");
+    ASSERT_EQ(convert(), 0) << errors;
+    EXPECT_NE(output().find("{\"x\", \"" + std::string(80, '1')), std::string::npos);
+}
+
 TEST_F(PageRecords, WritesTheRecordsWithCodePage437BytesAndExpandedCodes) {
     write(3, "page 3\n" + std::string(blank) +
                  "4 2*10+G*5+2*65 " + std::string(40, '1') + std::string(40, '2') +
@@ -101,6 +107,18 @@ TEST_F(PageRecords, RejectsBadPagesWithTheFileLineAndReason) {
          "not a colour code"},
         {"missing text", head + "0 1*80 1*80\n" + marker, "between two '|'"},
         {"missing codes", head + "0 1*80 ||\n" + marker, "found 2 field(s)"},
+        // Digits are ASCII digits: a superscript two passes str.isdigit() but is no count.
+        {"superscript page number", "page \u00b2\n" + std::string(marker), "page3.page:1:"},
+        {"superscript count", head + "0 1*\u00b2 1*80 ||\n" + marker, "page3.page:2: colour"},
+        // Counts are bounded by the 80 columns before anything is built.
+        {"huge count", head + "0 1*1000000000 1*80 ||\n" + marker, "a run of more than 80 codes"},
+        {"enormous count", head + "0 1*80 1*" + std::string(40, '9') + " ||\n" + marker,
+         "page3.page:2: font codes"},
+        // A bare CR is a character of its line, not a line break.
+        {"bare CR", head + "0 1*80 1*80 |a\rb|\n" + marker, "page3.page:2: character '\\r'"},
+        {"line not UTF-8", head + blank + "0 1*80 1*80 |\xe9|\n" + marker,
+         "page3.page:3: not UTF-8"},
+        {"no end marker names the last line", head + blank + blank, "page3.page:4: page 3 has no"},
     };
     for (const Case& c : cases) {
         write(3, c.body);
@@ -114,7 +132,7 @@ TEST_F(PageRecords, RejectsBadPagesWithTheFileLineAndReason) {
 TEST_F(PageRecords, EveryPageMustBeGivenExactlyOnce) {
     write(21, minimal_page(7));  // a second file for page 7
     EXPECT_EQ(convert(), 1);
-    EXPECT_NE(errors.find("page 7 is already given"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(":2: page 7 is already given by "), std::string::npos) << errors;
 
     fs::remove(file(21));
     fs::remove(file(12));

@@ -9,6 +9,7 @@ status is 1.
 """
 
 import os
+import re
 import sys
 
 PAGES = 20
@@ -18,6 +19,7 @@ END_MARKER = "<END>"
 COLOUR_CODES = set("123456789ABCDEFGHIJKLMNOPQRSTUV")
 FONT_CODES = set("0123456789")
 RULE_CODES = set("0123456789")
+DIGITS = re.compile(r"[0-9]+")  # ASCII digits only: str.isdigit() also takes "²"
 
 # Code page 437 as Unicode: the control bytes 1..31 and 127 by their graphic glyphs, the upper
 # half by the standard mapping, so every byte but 0 has exactly one character.
@@ -53,13 +55,22 @@ def parse_codes(field, alphabet, kind, where):
     if len(field) == COLUMNS:
         codes = field
     else:
-        codes = ""
+        runs = []
         for run in field.split("+"):
             code, star, count = run.partition("*")
-            if len(code) != 1 or star != "*" or not count.isdigit() or int(count) < 1:
+            significant = count.lstrip("0")
+            if len(code) != 1 or star != "*" or not DIGITS.fullmatch(count) or not significant:
                 raise PageError(where, f"{kind} codes {field!r}: expected 80 codes or runs like "
                                        f"'1*80' or '2*10+G*5+2*65'")
-            codes += code * int(count)
+            # Bounded by the line before anything is built: a huge count is simply too many.
+            if len(significant) > 2:
+                raise PageError(where, f"{kind} codes {field!r}: a run of more than {COLUMNS} "
+                                       f"codes")
+            runs.append((code, int(significant)))
+        total = sum(count for _, count in runs)
+        if total != COLUMNS:
+            raise PageError(where, f"{kind} codes {field!r} give {total} codes, not 80")
+        codes = "".join(code * count for code, count in runs)
         if len(codes) != COLUMNS:
             raise PageError(where, f"{kind} codes {field!r} give {len(codes)} codes, not 80")
     bad = sorted(set(codes) - alphabet)
@@ -101,26 +112,45 @@ def parse_record(line, where):
     return text, colours, fonts, rule
 
 
+def read_lines(path):
+    """The file's lines as text. Only "\n" ends a line (a "\r" before it is dropped, a "\r"
+    anywhere else is a character of the line); a line that is not UTF-8 is an error there."""
+    try:
+        with open(path, "rb") as f:
+            data = f.read()
+    except OSError as error:
+        raise PageError(path, f"cannot read: {error.strerror}") from error
+    lines = []
+    for number, raw in enumerate(data.split(b"\n"), 1):
+        if raw.endswith(b"\r"):
+            raw = raw[:-1]
+        try:
+            lines.append(raw.decode("utf-8"))
+        except UnicodeDecodeError as error:
+            raise PageError(f"{path}:{number}", f"not UTF-8 text ({error.reason}, byte "
+                                                f"0x{raw[error.start]:02X} in column "
+                                                f"{error.start + 1})") from error
+    return lines
+
+
 def parse_page_file(path):
-    """-> (page number, list of records). The page ends with its one "<END>" record."""
-    page = None
+    """-> (page number, "FILE:LINE" of its header, list of records). The page ends with its one
+    "<END>" record."""
+    page = header = None
     records = []
     end_line = None
-    try:
-        with open(path, encoding="utf-8") as f:
-            lines = f.read().split("\n")
-    except UnicodeDecodeError as error:
-        raise PageError(path, f"not UTF-8 text ({error.reason} at byte {error.start})")
+    lines = read_lines(path)
+    last = f"{path}:{len(lines)}"
     for number, line in enumerate(lines, 1):
         where = f"{path}:{number}"
-        line = line.rstrip("\r")
         if not line.strip() or line.startswith("#"):
             continue
         if page is None:
             head = line.split()
-            if len(head) != 2 or head[0] != "page" or not head[1].isdigit():
+            if len(head) != 2 or head[0] != "page" or not DIGITS.fullmatch(head[1]) or \
+                    len(head[1]) > 2:
                 raise PageError(where, "a page file starts with 'page N' (N from 1 to 20)")
-            page = int(head[1])
+            page, header = int(head[1]), where
             if not 1 <= page <= PAGES:
                 raise PageError(where, f"page number {page} is out of range 1..{PAGES}")
             continue
@@ -140,10 +170,10 @@ def parse_page_file(path):
                                        f"{LAST_MARKER_LINE}")
         records.append(record)
     if page is None:
-        raise PageError(path, "no 'page N' line")
+        raise PageError(last, "no 'page N' line")
     if end_line is None:
-        raise PageError(path, f"page {page} has no end marker line (text {END_MARKER})")
-    return page, records
+        raise PageError(last, f"page {page} has no end marker line (text {END_MARKER})")
+    return page, header, records
 
 
 def c_string(data):
@@ -184,11 +214,11 @@ def main(argv):
         pages = {}
         origin = {}
         for path in paths:
-            page, records = parse_page_file(path)
+            page, header, records = parse_page_file(path)
             if page in pages:
-                raise PageError(path, f"page {page} is already given by {origin[page]}")
+                raise PageError(header, f"page {page} is already given by {origin[page]}")
             pages[page] = records
-            origin[page] = path
+            origin[page] = header
         missing = [str(p) for p in range(1, PAGES + 1) if p not in pages]
         if missing:
             raise PageError("pages", f"no page file gives page(s) {', '.join(missing)}")
@@ -196,9 +226,13 @@ def main(argv):
         print(f"page_records: {error}", file=sys.stderr)
         return 1
     temporary = output + ".tmp"
-    with open(temporary, "w", encoding="ascii") as f:
-        f.write(generate(pages))
-    os.replace(temporary, output)
+    try:
+        with open(temporary, "w", encoding="ascii") as f:
+            f.write(generate(pages))
+        os.replace(temporary, output)
+    except OSError as error:
+        print(f"page_records: {output}: cannot write: {error.strerror}", file=sys.stderr)
+        return 1
     return 0
 
 

@@ -27,12 +27,21 @@ def main():
     try:
         pages = issue.build_all(arguments.content, arguments.music)
     except LayoutError as error:
+        # Every error names the content file and line it is about: FILE:LINE: reason.
         print(f"pagegen: {error}", file=sys.stderr)
         return 1
     if arguments.show:
+        if arguments.show not in pages:
+            print(f"pagegen: no page {arguments.show} (pages 1 to 20)", file=sys.stderr)
+            return 1
         records.show(pages[arguments.show], sys.stdout)
     if arguments.out:
-        records.write(pages, arguments.out)
+        try:
+            records.write(pages, arguments.out)
+        except OSError as error:
+            print(f"pagegen: {arguments.out}: cannot write the pages: {error.strerror}",
+                  file=sys.stderr)
+            return 1
     return 0
 
 

@@ -2,8 +2,8 @@
 letters, music, the naming rule set and the placeholders)."""
 
 from . import art
-from .line import Line, Page, LayoutError
-from .source import one, every
+from .line import Line, Page, LayoutError, located
+from .source import one, every, whole_number
 from .text import prose, paragraph, marked_line, cells
 
 # Each framed banner: the word, its first column, the ten line codes, the font, and for pages 10
@@ -21,11 +21,13 @@ def banner(number, block):
     """@banner WORD FIRST_COLUMN."""
     colours, font, sides, bars = BANNERS[number]
     word, _, first = block.argument.rpartition(" ")
-    if not first.isdigit():
-        block.fail("a framed banner names its word and its first column")
-    first = int(first)
-    return art.framed_banner(word, first, colours.split(), font,
-                             sides.split() if sides else None, bars.split() if bars else None)
+    with located(block):
+        if not word.strip():
+            raise LayoutError("a framed banner names its word and its first column")
+        first = whole_number(first, 6, 76, "the banner's first column")
+        return art.framed_banner(word, first, colours.split(), font,
+                                 sides.split() if sides else None,
+                                 bars.split() if bars else None)
 
 
 def banner_colour(number):
@@ -60,9 +62,11 @@ def centred(text):
 
 def coming_release(raw):
     """' 3 September - Title and the rest': day to column 3, month from column 5."""
-    day, month, rest = raw.split(None, 2)
-    if not rest.startswith("- "):
+    parts = raw.split(None, 2)
+    if len(parts) != 3 or not parts[2].startswith("- ") or not parts[2][2:].strip():
         raise LayoutError(f"coming release needs 'day month - title': {raw!r}")
+    day, month, rest = parts
+    whole_number(day, 1, 31, "the day of a coming release")
     line = Line("2", "2")
     line.put_right(3, day, "K")
     end = line.put(5, month, "E")
@@ -81,19 +85,26 @@ def overview(number, blocks):
         page.blank(2)
         page.blank(rule="8")
     heading = Line()
-    end = heading.put(2, "-- " + one(blocks, "heading").argument + " ")
-    heading.put(end, "-" * (80 - end))
+    heading_block = one(blocks, "heading")
+    with located(heading_block):
+        end = heading.put(2, "-- " + heading_block.argument + " ")
+        if end > 79:
+            raise LayoutError("the heading leaves no room for its dashes")
+        heading.put(end, "-" * (80 - end))
     page.add(heading)
     page.blank(rule="8")
     page.blank()
+    if not every(blocks, "prose"):
+        raise LayoutError("an overview needs its @prose", blocks.end)
     for index, block in enumerate(b for b in blocks if b.name in ("prose", "coming")):
         if index:
             page.blank(colour="2", font="2")
         if block.name == "prose":
-            page.extend(prose(block.body(), "2", "2", gap_colour="2", gap_font="2"))
+            with located(block):
+                page.extend(prose(block.body(), "2", "2", gap_colour="2", gap_font="2"))
         else:
-            for raw in block.lines:
-                if raw.strip():
+            for where, raw in block.numbered():
+                with located(where):
                     page.add(coming_release(raw.strip()))
     return closing_rule(page, "8")
 
@@ -123,39 +134,61 @@ def help_page(number, blocks):
     page.blank(colour=colour, font=font)
     first = True
     for block in blocks:
-        if block.name == "section":
-            if not first:
-                page.blank(2)
-            else:
-                page.blank()
-            first = False
-            page.blank(rule="2")
-            heading = page.add(Line("S", "2", "4"))
-            heading.put(centred(block.argument), block.argument)
-            page.blank(rule="2")
-            page.blank()
-        elif block.name == "text":
-            if page.lines[-1].length():
-                page.blank()
-            page.extend(prose(block.body(), "Q", "1"))
-        elif block.name in ("buttons", "keys"):
-            if page.lines[-1].length():
-                page.blank()
-            items = [raw for raw in block.lines if raw.strip()]
-            for index, raw in enumerate(items):
-                if index:
-                    page.blank()
-                page.add(item_line(raw.strip(), "P" if block.name == "buttons" else "Q"))
+        with located(block):
+            first = help_block(page, block, first)
     page.blank()
     page.end()
     return page
+
+
+def help_block(page, block, first):
+    """One block of the help page; returns whether the first section is still to come."""
+    if block.name == "section":
+        if not first:
+            page.blank(2)
+        else:
+            page.blank()
+        first = False
+        page.blank(rule="2")
+        heading = page.add(Line("S", "2", "4"))
+        heading.put(centred(block.argument), block.argument)
+        page.blank(rule="2")
+        page.blank()
+    elif block.name == "text":
+        if page.lines[-1].length():
+            page.blank()
+        page.extend(prose(block.body(), "Q", "1"))
+    elif block.name in ("buttons", "keys"):
+        if page.lines[-1].length():
+            page.blank()
+        for index, (where, raw) in enumerate(block.numbered()):
+            if index:
+                page.blank()
+            with located(where):
+                page.add(item_line(raw.strip(), "P" if block.name == "buttons" else "Q"))
+    return first
+
+
+def argument_line(blocks, name, column, colour="1", font="1"):
+    """A line holding the words of the block's own line from `column`."""
+    block = one(blocks, name)
+    with located(block):
+        line = Line(colour, font)
+        line.put(column, block.argument)
+        return line
+
+
+def block_prose(blocks, name, colour, font, justify=True):
+    block = one(blocks, name) if isinstance(name, str) else name
+    with located(block):
+        return prose(block.body(), colour, font, justify=justify)
 
 
 # --- editorial (page 11) ----------------------------------------------------------------------
 
 def editorial(number, blocks):
     page = banner_page(number, blocks)
-    page.extend(prose(one(blocks, "prose").body(), "2", "2"))
+    page.extend(block_prose(blocks, "prose", "2", "2"))
     return closing_rule(page, "1")
 
 
@@ -163,16 +196,20 @@ def editorial(number, blocks):
 
 def credits(number, blocks):
     page = banner_page(number, blocks)
-    for index, block in enumerate(every(blocks, "section")):
+    sections = every(blocks, "section")
+    if not sections:
+        raise LayoutError("the credits need a @section", blocks.end)
+    for index, block in enumerate(sections):
         if index:
             page.blank()
         page.blank(rule="2")
         heading = block.argument
-        plain = "".join(chr(c.byte) for c in cells(heading, "P", "1"))
-        page.add(marked_line(centred(plain), heading, "P", "1"))
+        with located(block):
+            plain = "".join(chr(c.byte) for c in cells(heading, "P", "1"))
+            page.add(marked_line(centred(plain), heading, "P", "1"))
         page.blank(rule="2")
         page.blank()
-        page.extend(prose(block.body(), "T", "2"))
+        page.extend(block_prose(blocks, block, "T", "2"))
     page.blank()
     page.end()
     return page
@@ -182,40 +219,44 @@ def credits(number, blocks):
 
 def letters_page(number, blocks):
     page = Page(number)
+    letter_block, reply_block = one(blocks, "letter"), one(blocks, "reply")
+    letter = letter_block.fields(("greeting", "signature"))
+    reply = reply_block.fields(("replier", "greeting", "closing", "signature"))
 
-    def text(name, colour, font, justify=True):
-        return prose(one(blocks, name).body(), colour, font, justify=justify)
+    def field(block, text, colour):
+        with located(block):
+            line = Line(colour, "2")
+            line.put(2, text)
+            return line
 
     page.blank(2)
     page.extend(banner(number, one(blocks, "banner")))
     page.blank(2)
-    page.add(Line()).put(11, one(blocks, "subheading").argument)
+    page.add(argument_line(blocks, "subheading", 11))
     page.blank()
-    page.extend(text("invitation", "1", "1"))
+    page.extend(block_prose(blocks, "invitation", "1", "1"))
     page.blank()
     page.blank(rule="8")
     page.blank()
-    letter = one(blocks, "letter").fields()
-    page.add(Line("7", "2")).put(2, letter["greeting"])
+    page.add(field(letter_block, letter["greeting"], "7"))
     page.blank(colour="7", font="2")
-    page.extend(text("letter-text", "7", "2", justify=False))
+    page.extend(block_prose(blocks, "letter-text", "7", "2", justify=False))
     page.blank(colour="7", font="2")
-    page.add(Line("7", "2")).put(2, letter["signature"])
+    page.add(field(letter_block, letter["signature"], "7"))
     page.blank()
     page.blank(rule="1")
     page.blank()
-    reply = one(blocks, "reply").fields()
     for key in ("replier", "greeting"):
-        page.add(Line("P", "2")).put(2, reply[key])
+        page.add(field(reply_block, reply[key], "P"))
         page.blank(colour="P", font="2")
-    page.extend(text("reply-text", "P", "2"))
+    page.extend(block_prose(blocks, "reply-text", "P", "2"))
     for key in ("closing", "signature"):
         page.blank(colour="P", font="2")
-        page.add(Line("P", "2")).put(2, reply[key])
+        page.add(field(reply_block, reply[key], "P"))
     page.blank()
     page.blank(rule="8")
     page.blank()
-    page.extend(prose(one(blocks, "notes").body(), "1", "1"))
+    page.extend(block_prose(blocks, "notes", "1", "1"))
     page.blank()
     page.blank(rule="8")
     page.blank()
@@ -233,31 +274,34 @@ def music_page(number, blocks, modules, tunes, composer):
     page.blank(3)
     page.extend(banner(number, one(blocks, "banner")))
     page.blank(3)
-    page.add(Line("2", "2")).put(15, one(blocks, "intro").argument)
+    page.add(argument_line(blocks, "intro", 15, "2", "2"))
     page.blank()
     page.blank(rule="1")
     page.blank()
     descriptions = every(blocks, "module")
     if len(descriptions) != 4 or len(modules) != 4:
-        raise LayoutError("the music page describes exactly the four modules")
+        raise LayoutError("the music page describes exactly the four modules",
+                          descriptions[4].where if len(descriptions) > 4 else blocks.end)
     for index, ((module, title, author), block) in enumerate(zip(modules, descriptions)):
         if block.argument != str(module):
             block.fail(f"module descriptions go in module order, expected {module}")
         heading = f"Tune {module}: {title} - Composed by {author}"
-        page.add(Line()).put(centred(heading), heading)
+        with located(block):
+            page.add(Line()).put(centred(heading), heading)
         page.blank()
-        page.extend(prose(block.body(), ENTRY_COLOURS[index], "2"))
+        page.extend(block_prose(blocks, block, ENTRY_COLOURS[index], "2"))
         page.blank()
         if index < 3:
             page.blank(rule="1")
             page.blank()
     page.add(Line()).put(5, "-" * 73)
     page.blank(2)
-    page.add(Line("9", "2")).put(9, one(blocks, "tunes-heading").argument)
+    page.add(argument_line(blocks, "tunes-heading", 9, "9", "2"))
     page.blank()
-    by = marked_line(19, one(blocks, "tunes-by").argument.replace("@", "{E:" + composer + "}"),
-                     "9", "2")
-    page.add(by)
+    by_block = one(blocks, "tunes-by")
+    with located(by_block):
+        page.add(marked_line(19, by_block.argument.replace("@", "{E:" + composer + "}"),
+                             "9", "2"))
     page.blank()
     if len(tunes) != 12:
         raise LayoutError("the intro has twelve tunes")
@@ -275,14 +319,21 @@ def music_page(number, blocks, modules, tunes, composer):
 
 # --- the naming rule set (page 17) ------------------------------------------------------------
 
-def split_items(lines):
-    items = []
-    for raw in lines:
-        if raw.startswith("- "):
-            items.append(raw)
-        elif raw.strip() and items:
-            items[-1] += " " + raw.strip()
-    return items
+def split_items(block):
+    """The block's example lines ('= ...') and its items ('- ...' with continuation lines);
+    any other line would be lost, so it is an error."""
+    examples, items = [], []
+    for where, raw in block.numbered():
+        if raw.startswith("= ") and not items:
+            examples.append(raw)
+        elif raw.startswith("- "):
+            items.append((where, raw))
+        elif items and raw.startswith(" "):
+            items[-1] = (items[-1][0], items[-1][1] + " " + raw.strip())
+        else:
+            raise LayoutError("a rule holds example lines '= ...', then items '- ...' whose "
+                              "further lines are indented", where)
+    return examples, items
 
 
 def naming_rules(number, blocks):
@@ -290,53 +341,72 @@ def naming_rules(number, blocks):
     page.blank(4)
     page.blank(rule="8")
     page.blank()
-    page.add(Line("H", "2")).put(25, one(blocks, "title").argument)
+    page.add(argument_line(blocks, "title", 25, "H", "2"))
     page.blank()
-    page.extend(prose(one(blocks, "preamble").body(), "2", "2"))
+    page.extend(block_prose(blocks, "preamble", "2", "2"))
     rule_blocks = every(blocks, "rule")
     for block in rule_blocks:
         page.blank(1 if block.argument.startswith("!") else 2)
         pattern = block.argument.lstrip("!").strip()
-        page.add(Line("1", "2")).put(2, pattern)
+        examples, items = split_items(block)
+        with located(block):
+            if not pattern:
+                raise LayoutError("a rule names its pattern")
+            page.add(Line("1", "2")).put(2, pattern)
         page.blank()
-        examples = [raw for raw in block.lines if raw.startswith("= ")]
         for index, raw in enumerate(examples):
             line = page.add(Line("1", "2"))
             if index == 0:
                 line.put(2, "Example:")
-            line.put(12, raw[2:].strip())
+            with located(block):
+                line.put(12, raw[2:].strip())
         if examples:
             page.blank()
-        items = split_items([raw for raw in block.lines if not raw.startswith("= ")])
-        for text in items:
-            lines = paragraph(text[1:].strip(), "2", "2", first=4, justify=False)
-            lines[0].put(2, "-")
+        for where, text in items:
+            with located(where):
+                lines = paragraph(text[1:].strip(), "2", "2", first=4, justify=False)
+                if not lines:
+                    raise LayoutError("an item without words")
+                lines[0].put(2, "-")
             page.extend(lines)
     page.blank(2)
-    page.add(Line("2", "1")).put(2, one(blocks, "closing").argument)
+    page.add(argument_line(blocks, "closing", 2, "2", "1"))
     return closing_rule(page, "8")
 
 
 # --- placeholders (pages 16, 18, 19 and 20) ---------------------------------------------------
 
 def placeholder(number, blocks):
-    lines = [raw for raw in one(blocks, "text").lines if raw.strip()] if blocks else []
+    """Pages 16 and 18 hold one line of text, page 20 two, page 19 none."""
     page = Page(number)
+    if number == 19:
+        page.blank(3)
+        page.end()
+        return page
+    block = one(blocks, "text")
+    lines = block.numbered()
+    wanted = 2 if number == 20 else 1
+    if len(lines) != wanted:
+        block.fail(f"page {number} holds {wanted} line(s) of text, found {len(lines)}")
+    column = 1 if number == 20 else 2
+    placed = []
+    for where, raw in lines:
+        with located(where):
+            line = Line()
+            line.put(column, raw)
+            placed.append(line)
     if number in (16, 18):
         page.blank()
         page.blank(2, rule="8")
-        page.add(Line()).put(2, lines[0])
+        page.add(placed[0])
         page.blank(2, rule="8")
         page.blank()
         page.end()
-    elif number == 19:
-        page.blank(3)
-        page.end()
     else:
         page.blank(rule="8")
-        page.add(Line()).put(1, lines[0])
+        page.add(placed[0])
         page.blank(rule="8")
-        page.add(Line()).put(1, lines[1])
+        page.add(placed[1])
         page.blank(rule="8")
         page.end(rule="8")
     return page

@@ -1,8 +1,10 @@
 """The charts menu's tables: the month, year and all-time charts, the two histories and the
 month's release statistics."""
 
+import re
+
 from . import art
-from .line import Line, Page, LayoutError
+from .line import Line, Page, LayoutError, located
 from .source import one, tenths_text
 from .text import marked_line, paragraph
 
@@ -33,11 +35,14 @@ def chart_row(row):
 def chart_page(number, rows, blocks, box_font, last_bottom_font=None):
     """Box pair, title, box pair, column headings, one row per group, box pair."""
     page = Page(number)
-    title = one(blocks, "title").body()
+    title = one(blocks, "title")
     page.blank()
     page.extend(art.box_pair(box_font))
     page.blank()
-    page.add(marked_line(TITLE_COLUMNS[number], title, "1", "1"))
+    with located(title):
+        if len(title.numbered()) != 1:
+            raise LayoutError("a chart title is one line")
+        page.add(marked_line(TITLE_COLUMNS[number], title.body().strip(), "1", "1"))
     page.blank()
     page.extend(art.box_pair(box_font))
     page.blank()
@@ -68,53 +73,75 @@ def history_page(number, blocks, newest, by_year):
     text_colour = colours[-1]
     page = Page(number)
     page.blank(3)
-    page.extend(history_banner(one(blocks, "banner").argument, colours))
+    banner = one(blocks, "banner")
+    with located(banner):
+        page.extend(history_banner(banner.argument, colours))
     page.blank(colour=text_colour, font="2")
     subtitle = Line()
-    words = one(blocks, "subtitle").argument
-    if by_year:
-        subtitle.put(30, f".: {words} :.", "I", "1")
-    else:
-        subtitle.put(30, f".: {words} :.", "S", "2")
-        subtitle.paint(31, 31, "M", "1")
-        subtitle.paint(30 + len(words) + 4, 30 + len(words) + 4, "M", "1")
+    subtitle_block = one(blocks, "subtitle")
+    words = subtitle_block.argument
+    with located(subtitle_block):
+        if by_year:
+            subtitle.put(30, f".: {words} :.", "I", "1")
+        else:
+            subtitle.put(30, f".: {words} :.", "S", "2")
+            subtitle.paint(31, 31, "M", "1")
+            subtitle.paint(30 + len(words) + 4, 30 + len(words) + 4, "M", "1")
     page.add(subtitle)
     page.blank()
     box_font = "1" if by_year else "2"
     page.extend(art.box_pair(box_font))
     page.blank()
-    rows = [[part.strip() for part in raw.split("|")]
-            for raw in one(blocks, "rows").lines if raw.strip()]
-    for index, expected in enumerate(newest):
-        names = (rows[index][1].split(" (")[0], rows[index][2].split(" (")[0])
+    rows_block = one(blocks, "rows")
+    rows = []
+    for where, raw in rows_block.numbered():
+        with located(where):
+            parts = [part.strip() for part in raw.split("|")]
+            if len(parts) != 3 or not all(parts):
+                raise LayoutError("a history row reads 'period | winner | runner-up'")
+            if not by_year and (len(parts[0].split()) != 2 or
+                                not re.fullmatch(r"[0-9]{4}", parts[0].split()[1])):
+                raise LayoutError(f"a month reads 'Month YYYY': {parts[0]!r}")
+            rows.append((where, parts))
+    if len(rows) < len(newest):
+        rows_block.fail(f"the history needs its {len(newest)} newest rows from the charts")
+    for (where, row), expected in zip(rows, newest):
+        names = (row[1].split(" (")[0], row[2].split(" (")[0])
         if names != expected:
-            raise LayoutError(f"page {number}: {rows[index][0]} should read {expected}, "
-                              f"the charts give it")
-    for when, winner, runner in rows:
-        line = Line()
-        if by_year:
-            line.put(16, when, "R")
-            columns = (21, 23, 43, 50, 53, 55)
-        else:
-            month, year = when.split()
-            line.put(12, month, "R")
-            line.put(12 + len(month) + 1, year, "Q")
-            columns = (27, 29, 48, 55, 58, 60)
-        colon, name_at, runner_at, up_at, colon2, second_at = columns
-        line.put(colon, ":", "M")
-        if name_at + len(winner) >= runner_at:
-            raise LayoutError(f"page {number}: {winner} runs into the runner-up field")
-        line.put(name_at, winner)
-        line.put(runner_at, "Runner", "R")
-        line.put(up_at, "up", "Q")
-        line.put(colon2, ":", "M")
-        line.put(second_at, runner)
-        page.add(line)
+            raise LayoutError(f"page {number}: {row[0]} should read {expected}, the charts give "
+                              f"it", where)
+    for where, (when, winner, runner) in rows:
+        with located(where):
+            page.add(history_row(number, by_year, when, winner, runner))
     page.blank()
     page.extend(art.box_pair(box_font))
     page.blank(3)
     page.end()
     return page
+
+
+def history_row(number, by_year, when, winner, runner):
+    line = Line()
+    if by_year:
+        line.put(16, when, "R")
+        columns = (21, 23, 43, 50, 53, 55)
+    else:
+        month, year = when.split()
+        line.put(12, month, "R")
+        line.put(12 + len(month) + 1, year, "Q")
+        columns = (27, 29, 48, 55, 58, 60)
+    colon, name_at, runner_at, up_at, colon2, second_at = columns
+    if line.length() >= colon:
+        raise LayoutError(f"page {number}: the period {when!r} runs into the colon")
+    line.put(colon, ":", "M")
+    if name_at + len(winner) >= runner_at:
+        raise LayoutError(f"page {number}: {winner} runs into the runner-up field")
+    line.put(name_at, winner)
+    line.put(runner_at, "Runner", "R")
+    line.put(up_at, "up", "Q")
+    line.put(colon2, ":", "M")
+    line.put(second_at, runner)
+    return line
 
 
 # --- release statistics -----------------------------------------------------------------------
@@ -187,46 +214,58 @@ def release_rows(release):
 
 
 def total_row(date, label, total):
+    if not re.fullmatch(r"[0-9]{2}-[0-9]{2}", date):
+        raise LayoutError(f"the totals' date reads 'MM-DD': {date!r}")
     line = Line()
     line.put(2, date)
-    line.put(7, " - " + label)
+    end = line.put(7, " - " + label)
     figure = tenths_text(total)
+    if end > 79 - len(figure) - 2:
+        raise LayoutError(f"the label {label!r} runs into the total {figure}")
     line.put(79 - len(figure) - 1, "= ")
     line.put_right(79, figure)
     return line
 
 
 def statistics_page(number, groups, blocks):
-    settings = one(blocks, "totals").fields()
-    colours = [g.colour for g in groups]
-    if len(set(colours)) != len(colours):
-        raise LayoutError("two groups share a logo colour")
+    totals = one(blocks, "totals")
+    settings = totals.fields(("date", "label"))
+    with located(totals):
+        total_row(settings["date"], settings["label"], 0)
     page = Page(number)
     page.blank(5)
+    for index, group in enumerate(groups):
+        if group.colour in [g.colour for g in groups[:index]]:
+            raise LayoutError(f"{group.name} has the logo colour of another group", group.where)
     for index, group in enumerate(sorted(groups, key=lambda g: g.name.lower())):
         if index:
             page.blank(group.space)
-        page.extend(art.logo(group.name, group.logo, group.colour, group.slogan))
-        page.blank()
-        page.extend(header_box())
+        with located(group):
+            page.extend(art.logo(group.name, group.logo, group.colour, group.slogan))
+            page.blank()
+            page.extend(header_box())
         for release in group.releases:
             if not release.correction:
-                page.extend(release_rows(release))
+                with located(release):
+                    page.extend(release_rows(release))
         corrections = [r for r in group.releases if r.correction]
-        if corrections:
-            page.extend(correction_box(group.correction_heading))
-            for release in corrections:
+        with located(group):
+            if corrections:
+                page.extend(correction_box(group.correction_heading))
+        for release in corrections:
+            with located(release):
                 page.extend(release_rows(release))
-        page.extend(art.box_pair("1"))
-        page.add(total_row(settings["date"], settings["label"], group.total))
-        page.blank()
-        page.extend(comment_box())
-        comment = paragraph(" ".join(group.comment), "1", "1", justify=False)
-        if not 1 <= len(comment) <= 4:
-            raise LayoutError(f"comment of {group.name} takes {len(comment)} lines")
-        page.extend(comment)
-        page.blank()
-        page.blank(rule="8")
+        with located(group):
+            page.extend(art.box_pair("1"))
+            page.add(total_row(settings["date"], settings["label"], group.total))
+            page.blank()
+            page.extend(comment_box())
+            comment = paragraph(" ".join(group.comment), "1", "1", justify=False)
+            if not 1 <= len(comment) <= 4:
+                raise LayoutError(f"comment of {group.name} takes {len(comment)} lines")
+            page.extend(comment)
+            page.blank()
+            page.blank(rule="8")
     page.blank()
     page.end()
     return page

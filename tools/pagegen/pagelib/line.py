@@ -1,6 +1,8 @@
 """One page line as the page store holds it: text bytes (code page 437), 80 colour codes,
 80 font codes and one rule code. Columns count from 1, as on screen."""
 
+import contextlib
+
 WIDTH = 80
 COLOUR_CODES = "123456789ABCDEFGHIJKLMNOPQRSTUV"
 FONT_CODES = "12"
@@ -12,14 +14,42 @@ SHADE_LIGHT, SHADE_MEDIUM, SHADE_DARK = 176, 177, 178
 BOX_UL, BOX_H, BOX_UR, BOX_LL, BOX_LR, BOX_V = 218, 196, 191, 192, 217, 179
 
 
+# The last line a page's end marker may stand on: the page loader looks no further.
+LAST_MARKER_LINE = 4999
+
+
 class LayoutError(Exception):
-    """Content that cannot be laid out as asked (too long, a bad code)."""
+    """Content that cannot be laid out as asked (too long, a bad code). `where` is the content
+    file and line it comes from, "FILE:LINE"; `located` fills it in on the way out."""
+
+    def __init__(self, message, where=None):
+        super().__init__(message)
+        self.message, self.where = message, where
+
+    def __str__(self):
+        return f"{self.where}: {self.message}" if self.where else self.message
+
+
+@contextlib.contextmanager
+def located(where):
+    """Errors raised inside get `where` (a "FILE:LINE" or anything with a .where) unless they
+    already name a place of their own."""
+    try:
+        yield
+    except LayoutError as error:
+        if error.where is None:
+            error.where = where if isinstance(where, str) else where.where
+        raise
 
 
 def to_bytes(text):
-    """Text of the content files is Unicode; the page store holds code page 437 bytes."""
+    """Text of the content files is Unicode; the page store holds code page 437 bytes. Control
+    characters (a tab, a stray NUL) are refused: they would draw nothing or end a string."""
     if isinstance(text, (bytes, bytearray)):
         return bytes(text)
+    for char in text:
+        if ord(char) < 32 or ord(char) == 127:
+            raise LayoutError(f"control character U+{ord(char):04X} in the text {text!r}")
     try:
         return text.encode("cp437")
     except UnicodeEncodeError as error:
@@ -87,9 +117,12 @@ class Page:
         self.lines = []
         self.closed = False
 
-    def add(self, line):
+    def add(self, line, marker=False):
         if self.closed:
             raise LayoutError(f"page {self.number}: line after the end marker")
+        if not marker and len(self.lines) >= LAST_MARKER_LINE:
+            raise LayoutError(f"page {self.number} runs past its {LAST_MARKER_LINE:,} lines: the "
+                              f"end marker must stand on line {LAST_MARKER_LINE} at the latest")
         self.lines.append(line)
         return line
 
@@ -102,7 +135,7 @@ class Page:
             self.add(line)
 
     def end(self, rule="0"):
-        line = self.add(Line(rule=rule))
+        line = self.add(Line(rule=rule), marker=True)
         line.put(1, "<END>")
         self.closed = True
 
