@@ -118,7 +118,7 @@ TEST_F(PageRecords, RejectsBadPagesWithTheFileLineAndReason) {
         {"bare CR", head + "0 1*80 1*80 |a\rb|\n" + marker, "page3.page:2: character '\\r'"},
         {"line not UTF-8", head + blank + "0 1*80 1*80 |\xe9|\n" + marker,
          "page3.page:3: not UTF-8"},
-        {"no end marker names the last line", head + blank + blank, "page3.page:4: page 3 has no"},
+        {"no end marker names the last line", head + blank + blank, "page3.page:3: page 3 has no"},
     };
     for (const Case& c : cases) {
         write(3, c.body);

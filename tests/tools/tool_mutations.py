@@ -88,9 +88,11 @@ def content_words(folder):
         for raw in text.split("\n"):
             if raw == "#" or raw.startswith("# "):
                 continue
-            # Highlight markup draws nothing of its own: {M:name} shows as name.
-            for word in WORD.findall(MARKUP.sub("", raw).replace("}", "")):
-                counts[word] = counts.get(word, 0) + 1
+            # Highlight markup draws nothing of its own ({M:name} shows as name), but only the
+            # prose reads it: a word counts when it is a word with and without the markup.
+            plain = WORD.findall(MARKUP.sub("", raw).replace("}", ""))
+            for word in set(plain) & set(WORD.findall(raw)):
+                counts[word] = counts.get(word, 0) + plain.count(word)
     return counts
 
 

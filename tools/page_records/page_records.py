@@ -130,6 +130,8 @@ def read_lines(path):
             raise PageError(f"{path}:{number}", f"not UTF-8 text ({error.reason}, byte "
                                                 f"0x{raw[error.start]:02X} in column "
                                                 f"{error.start + 1})") from error
+    if data.endswith(b"\n"):
+        lines.pop()  # the end of the last line, not a line of its own
     return lines
 
 
@@ -140,7 +142,7 @@ def parse_page_file(path):
     records = []
     end_line = None
     lines = read_lines(path)
-    last = f"{path}:{len(lines)}"
+    last = f"{path}:{max(1, len(lines))}"
     for number, line in enumerate(lines, 1):
         where = f"{path}:{number}"
         if not line.strip() or line.startswith("#"):

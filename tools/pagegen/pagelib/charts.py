@@ -4,7 +4,8 @@ three charts worked out from them, so that every page quotes the same numbers.""
 import re
 
 from .line import LayoutError, located, COLOUR_CODES
-from .source import read_blocks, read_lines, every, points_tenths, whole_number, ARGUMENT, BODY
+from .source import (read_blocks, read_lines, every, points_tenths, whole_number, is_comment,
+                     ARGUMENT, BODY)
 
 RELEASE = re.compile(r"^(\d\d-\d\d) (\S+) (\S+)(?: (\*.*\*))?$")
 # A chart row leaves columns 10..31 for the name, before at least two leader dots.
@@ -132,7 +133,7 @@ class Standing:
 def load_standings(path):
     out = {}
     for number, raw in read_lines(path):
-        if raw.startswith("#") or not raw.strip():
+        if is_comment(raw) or not raw.strip():
             continue
         where = f"{path}:{number}"
         with located(where):

@@ -5,7 +5,7 @@ import os
 from . import articles, chart_pages, scoring
 from .charts import Charts, load_groups, load_standings
 from .line import LayoutError, located
-from .source import read_blocks, read_lines, whole_number, ARGUMENT as A, BODY as B
+from .source import read_blocks, read_lines, whole_number, is_comment, ARGUMENT as A, BODY as B
 
 # The blocks each content file may hold, and whether each takes an argument, lines or both.
 BLOCKS = {
@@ -30,7 +30,7 @@ BLOCKS = {
 def read_titles(path):
     """[("FILE:LINE", text)] of a title file's lines that are neither blank nor comments."""
     return [(f"{path}:{number}", raw.strip()) for number, raw in read_lines(path)
-            if raw.strip() and not raw.startswith("#")]
+            if raw.strip() and not is_comment(raw)]
 
 
 def music_titles(folder):

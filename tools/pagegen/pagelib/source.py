@@ -39,6 +39,12 @@ def read_lines(path):
     return out
 
 
+def is_comment(raw):
+    """"#" alone or "# ..." at the start of a line: any other "#" is text, so a stray one never
+    hides a line."""
+    return raw == "#" or raw.startswith("# ")
+
+
 class Block:
     def __init__(self, name, argument, where, path):
         self.name, self.argument, self.where, self.path = name, argument, where, path
@@ -99,7 +105,7 @@ def read_blocks(path, kinds):
     blocks = Blocks(path, f"{path}:{lines[-1][0] if lines else 1}")
     current = None
     for number, raw in lines:
-        if raw == "#" or raw.startswith("# "):
+        if is_comment(raw):
             continue
         where = f"{path}:{number}"
         if raw.startswith("@"):
