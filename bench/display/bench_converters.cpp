@@ -1,12 +1,17 @@
 // bench_converters - each row converter on an 800x600 frame, against memcpy of the frame and
 // against SDL_ConvertPixels into the same screen format, measured in the same run. After the
 // usual table it prints the ratios and whether each meets its target: the 32-bit copy within
-// 1.1x of memcpy, every other converter at least 1.5x faster than SDL_ConvertPixels.
+// 1.1x of memcpy, every other converter at least 1.5x faster than SDL_ConvertPixels. Unless the
+// command line says otherwise, each runs five times in random interleaving, so a slow spell of
+// the machine touches every benchmark alike; a ratio is of the medians, with the spread of the
+// converter's repetitions against the anchor's median. The converters' code is aligned (see
+// display/CMakeLists.txt), so where the linker puts them does not move the figures.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -79,17 +84,31 @@ void bm_sdl(benchmark::State& state, const Target* t) {
     }
 }
 
-// Keeps each run's time per iteration so the ratios can be printed after the table.
+// Keeps each repetition's time per iteration so the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;
+    std::map<std::string, std::vector<double>> times;
 };
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// "1.23x (1.10-1.40)": the ratio of medians and the spread of `times` over the anchor's median.
+std::string ratio_text(const std::vector<double>& times, double anchor, double* ratio) {
+    *ratio = median(times) / anchor;
+    const auto [lo, hi] = std::minmax_element(times.begin(), times.end());
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2fx (%.2f-%.2f)", *ratio, *lo / anchor, *hi / anchor);
+    return text;
+}
 
 // Checks that SDL's format really is ours, so the comparison is like for like.
 bool formats_agree() {
@@ -117,23 +136,38 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((std::string("convert/") + t.name).c_str(), bm_converter, &t);
         benchmark::RegisterBenchmark((std::string("sdl/") + t.name).c_str(), bm_sdl, &t);
     }
-    benchmark::Initialize(&argc, argv);
+    // Five interleaved repetitions unless the command line asks for something else.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::string no_aggregates = "--benchmark_report_aggregates_only=false";
+    bool asked = false;
+    for (int i = 1; i < argc; ++i) asked = asked || std::strstr(argv[i], "repetitions") != nullptr;
+    if (!asked) {
+        args.push_back(repetitions.data());
+        args.push_back(interleave.data());
+        args.push_back(no_aggregates.data());
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const auto& times = reporter.times;
     if (!times.count("memcpy/frame")) return 0;
-    const double copy = times.at("memcpy/frame");
-    std::printf("\n%-8s %14s %14s  %s\n", "format", "vs memcpy", "SDL / ours", "target");
+    const double copy = median(times.at("memcpy/frame"));
+    std::printf("\n%-8s %24s %24s  %s\n", "format", "ours / memcpy", "ours / SDL (lower: faster)",
+                "target");
     for (const Target& t : targets) {
         const std::string ours = std::string("convert/") + t.name, sdl = std::string("sdl/") + t.name;
         if (!times.count(ours) || !times.count(sdl)) continue;
-        const double to_copy = times.at(ours) / copy;
-        const double speedup = times.at(sdl) / times.at(ours);
+        double to_copy = 0, to_sdl = 0;
+        const std::string copy_text = ratio_text(times.at(ours), copy, &to_copy);
+        const std::string sdl_text = ratio_text(times.at(ours), median(times.at(sdl)), &to_sdl);
         const bool is_copy = t.converter == convert_to_xrgb32;
-        const bool met = is_copy ? to_copy <= 1.1 : speedup >= 1.5;
-        std::printf("%-8s %13.2fx %13.2fx  %s %s\n", t.name, to_copy, speedup,
-                    is_copy ? "<= 1.10x memcpy" : ">= 1.50x SDL", met ? "met" : "MISSED");
+        const bool met = is_copy ? to_copy <= 1.1 : to_sdl <= 1.0 / 1.5;
+        std::printf("%-8s %24s %24s  %s %s\n", t.name, copy_text.c_str(), sdl_text.c_str(),
+                    is_copy ? "<= 1.10x memcpy" : "<= 0.67x SDL", met ? "met" : "MISSED");
     }
     return 0;
 }

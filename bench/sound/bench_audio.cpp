@@ -1,6 +1,7 @@
 // bench_audio - what it costs to make the music: process CPU time (every thread, so the module
 // player's mixer counts too) to render 10 s of audio, reported as `cpu_fraction`, the share of one
-// core that real-time playback takes (targets: SID under 0.10, XM under 0.02). The tunes and
+// core that real-time playback takes (targets: SID under 0.10, XM under 0.02); for the module
+// player the seconds are those it really mixed (`mixed_s` per run). The tunes and
 // modules are the sound tests' fixtures and, where the build has them, the built-in ones. The
 // audio is pulled through the test-driven output, so no sound card is involved.
 #include <benchmark/benchmark.h>
@@ -55,23 +56,32 @@ void sid_ten_seconds(benchmark::State& state, std::vector<std::uint8_t> tune) {
     report(state, cpu);
 }
 
+// The module player mixes on its own thread, up to a ring ahead of what is heard. The audio is
+// pulled in blocks, each waiting until the mixer has it, so no pull waits out the player's
+// timeout on a ring that cannot hold it; the CPU time is divided by the audio really mixed: what
+// was pulled plus the ring the mixer has filled again by the stop.
 void xm_ten_seconds(benchmark::State& state, std::vector<std::uint8_t> module) {
     sound_use_manual_output(true);
     xm_load_from_memory(module.data(), module.size());
-    // Hearing 10 s less the ring leaves 10 s mixed once the mixer has topped the ring up.
-    std::vector<std::int16_t> out(2 * (sample_rate * seconds - ring_frames));
-    double cpu = 0;
+    constexpr int block = 884;
+    constexpr int blocks = sample_rate * seconds / block;
+    std::vector<std::int16_t> out(2 * block);
+    double cpu = 0, mixed_seconds = 0;
     for (auto _ : state) {
         const double start = process_cpu_seconds();
         xm_play();
-        xm_manual_pull(out.data(), static_cast<int>(out.size() / 2));
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        int pulled = 0;
+        for (int n = 0; n < blocks; ++n)
+            if (xm_manual_pull(out.data(), block)) pulled += block;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the mixer tops the ring up
         xm_stop();
         cpu += process_cpu_seconds() - start;
+        mixed_seconds += static_cast<double>(pulled + ring_frames) / sample_rate;
         benchmark::DoNotOptimize(out.data());
     }
     xm_free();
-    report(state, cpu);
+    state.counters["cpu_fraction"] = mixed_seconds > 0 ? cpu / mixed_seconds : 0.0;
+    state.counters["mixed_s"] = mixed_seconds / static_cast<double>(state.iterations());
 }
 
 void register_all() {

@@ -1,0 +1,36 @@
+#!/bin/sh
+# bench_program - the real program, measured from outside on a private Xvfb (no window manager,
+# no GPU: what a reader's machine without 3D drivers, a virtual machine or a remote X display
+# gets): once on an 800x600 screen, where full screen is the frame's own size, and once on
+# 1920x1080. program_probe prints the figures; this only provides the servers.
+#   bench_program [MAGAZINE [PROBE]]   (defaults: the build's own; PHASE_SECONDS, default 5)
+# Audio goes to SDL's dummy driver, which still runs the SID and module players in real time.
+set -u
+here=$(dirname "$0")
+app=${1:-@MAGAZINE@}
+probe=${2:-@PROBE@}
+seconds=${PHASE_SECONDS:-5}
+for tool in Xvfb xdotool; do
+    command -v $tool >/dev/null 2>&1 || { echo "bench_program: skipped, $tool is missing"; exit 0; }
+done
+status=0
+for screen in 800x600x24 1920x1080x24; do
+    work=$(mktemp -d)
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    exec 3>&-
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+    if [ -s "$work/display" ]; then
+        echo "== the program on a bare Xvfb $screen (phases of $seconds s)"
+        DISPLAY=":$(head -n1 "$work/display")" SDL_AUDIODRIVER=dummy \
+            "$probe" "$seconds" "$app" || status=1
+    else
+        echo "bench_program: Xvfb $screen did not start"
+        status=1
+    fi
+    kill $xvfb 2>/dev/null
+    wait $xvfb 2>/dev/null
+    rm -rf "$work"
+done
+exit $status
