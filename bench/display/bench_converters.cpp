@@ -12,11 +12,10 @@
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
-#include <map>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "display/pixel_converters.h"
 
 namespace {
@@ -43,15 +42,7 @@ const Target targets[] = {
     {"bgr555", convert_to_bgr555, SDL_PIXELFORMAT_BGR555, 2},
 };
 
-const std::vector<std::uint32_t>& frame() {
-    static const std::vector<std::uint32_t> pixels = [] {
-        std::vector<std::uint32_t> p(width * height);
-        std::mt19937 random(45);
-        for (auto& v : p) v = static_cast<std::uint32_t>(random()) & 0x00FFFFFF;
-        return p;
-    }();
-    return pixels;
-}
+const std::vector<std::uint32_t>& frame() { return bench_support::random_frame(); }
 
 void bm_memcpy(benchmark::State& state) {
     std::vector<std::uint8_t> out(width * height * 4);
@@ -83,18 +74,6 @@ void bm_sdl(benchmark::State& state, const Target* t) {
         benchmark::ClobberMemory();
     }
 }
-
-// Keeps each repetition's time per iteration so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, std::vector<double>> times;
-};
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -136,21 +115,8 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((std::string("convert/") + t.name).c_str(), bm_converter, &t);
         benchmark::RegisterBenchmark((std::string("sdl/") + t.name).c_str(), bm_sdl, &t);
     }
-    // Five interleaved repetitions unless the command line asks for something else.
-    std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5";
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::string no_aggregates = "--benchmark_report_aggregates_only=false";
-    bool asked = false;
-    for (int i = 1; i < argc; ++i) asked = asked || std::strstr(argv[i], "repetitions") != nullptr;
-    if (!asked) {
-        args.push_back(repetitions.data());
-        args.push_back(interleave.data());
-        args.push_back(no_aggregates.data());
-    }
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    RatioReporter reporter;
+    bench_support::initialize(argc, argv);
+    bench_support::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const auto& times = reporter.times;
