@@ -1,22 +1,37 @@
 // display.cpp - the frame-buffer display on SDL2.
 //
-// One window with a renderer and one streaming texture in the window's own pixel format. Each
-// present pumps SDL's events into the mouse, wheel, key and activation state, converts the
-// 32-bit frame row by row into the locked texture with the row converter chosen at open, and
-// shows it. Full screen is desktop full screen with a logical size of the frame, so the frame is
-// scaled with black bars and mouse events arrive in frame pixels. Everything runs on the thread
-// that calls the display, so nothing is locked.
+// One window, shown one of two ways, chosen once at open:
+// - the window's own surface (on X, shared memory), where no GPU draws for us (no GPU, a
+//   software GL, a virtual machine without 3D, a remote X display): each present locks it and
+//   converts the frame row by row straight into it, in the screen's format, at its pitch;
+// - a GPU renderer with a streaming texture in the window's format, where the X server offers
+//   direct rendering to a local client.
+// MAGAZINE_PRESENT=surface or =renderer forces the choice (tests take both paths).
+//
+// Full screen covers the whole screen (with or without a window manager); the frame keeps its
+// aspect, fills the screen's height or width and is scaled sharp-bilinear (frame_scaler.h), by our
+// own scaler on the surface or by the GPU through a whole-factor enlargement. Mouse positions are
+// mapped back through that letterbox to frame pixels. On the surface a full-screen present
+// waits for the next refresh tick, as a flip waits for the retrace.
+//
+// Each present first pumps SDL's events into the mouse, wheel, key and activation state.
+// Everything runs on the thread that calls the display, so nothing is locked.
 #include "display/display.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
 #include "display/display_testing.h"
+#include "display/frame_scaler.h"
 #include "display/key_events.h"
 #include "display/keyboard.h"
 #include "display/keys.h"
@@ -30,13 +45,29 @@ struct DisplayState {
     // What is open.
     bool video_started = false;       // this display initialised SDL's video subsystem
     SDL_Window* window = nullptr;     // the display's one window
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;   // streaming, in the window's pixel format
-    bool texture_shown = false;       // the texture holds a frame that a repaint may show again
     bool full_screen = false;         // opened full screen (else in a window)
     PixelConverter row_converter = nullptr;
     int display_width = 0, display_height = 0;
     int app_active = 0;               // frames are converted and shown only while non-zero
+    bool frame_shown = false;         // a frame was shown that a repaint may show again
+
+    // Where the frame lies in the window, for drawing and for the mouse.
+    FrameLayout layout;
+    int output_width = 0, output_height = 0;  // the window size the layout was made for
+
+    // The window-surface path.
+    bool use_surface = false;
+    SDL_Surface* screen = nullptr;    // the window's surface (SDL's), as last fetched
+    SDL_Surface* shadow = nullptr;    // test seam: a surface in the forced format, copied to it
+    FrameScaler scaler;
+    bool bars_drawn = false;          // the surface outside the frame is black and shown
+    std::chrono::steady_clock::time_point refresh_origin;  // a refresh tick of the screen
+    std::chrono::nanoseconds refresh_period{16666667};
+
+    // The renderer path.
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;   // streaming, frame-sized, in the window's pixel format
+    SDL_Texture* enlarged = nullptr;  // target: the frame enlarged by a whole factor, filtered down
 
     // Input, kept by the event pump.
     int mouse_x = 0, mouse_y = 0;     // last pointer position
@@ -69,13 +100,29 @@ void apply_flip_wait() {
         SDL_RenderSetVSync(display.renderer, display.full_screen && display.flip_wait ? 1 : 0);
 }
 
-// Shows the texture: scaled to the logical size in full screen, stretched to the window's
-// client area in a window.
+SDL_Rect layout_rect() {
+    return SDL_Rect{display.layout.x, display.layout.y, display.layout.width, display.layout.height};
+}
+
+// Shows the last converted frame again in its place: the whole surface, or the texture drawn
+// through its enlargement into the letterbox.
 void display_blit_to_window() {
-    if (!display.renderer || !display.texture || !display.texture_shown) return;
+    if (!display.frame_shown) return;
+    if (display.use_surface) {
+        SDL_UpdateWindowSurface(display.window);
+        return;
+    }
+    if (!display.renderer || !display.texture) return;
+    if (display.enlarged) {
+        SDL_SetRenderTarget(display.renderer, display.enlarged);
+        SDL_RenderCopy(display.renderer, display.texture, nullptr, nullptr);
+        SDL_SetRenderTarget(display.renderer, nullptr);
+    }
     SDL_SetRenderDrawColor(display.renderer, 0, 0, 0, 255);
     SDL_RenderClear(display.renderer);
-    SDL_RenderCopy(display.renderer, display.texture, nullptr, nullptr);
+    const SDL_Rect place = layout_rect();
+    SDL_RenderCopy(display.renderer, display.enlarged ? display.enlarged : display.texture, nullptr,
+                   &place);
     SDL_RenderPresent(display.renderer);
 }
 
@@ -108,12 +155,13 @@ void window_event(const SDL_WindowEvent& e) {
     }
 }
 
-// Positions in frame pixels: in full screen the pointer over the black bars counts as the
-// nearest frame edge, as on a screen of the frame's own size.
+// Positions in frame pixels: in full screen through the letterbox, the pointer over the black
+// bars counting as the nearest frame edge, as on a screen of the frame's own size.
 void mouse_moved(int x, int y) {
     if (display.full_screen) {
-        display.mouse_x = std::clamp(x, 0, std::max(display.display_width - 1, 0));
-        display.mouse_y = std::clamp(y, 0, std::max(display.display_height - 1, 0));
+        const FrameLayout& l = display.layout;
+        display.mouse_x = frame_coordinate(x, l.x, l.width, display.display_width);
+        display.mouse_y = frame_coordinate(y, l.y, l.height, display.display_height);
     } else {
         display.mouse_x = std::clamp(x, 0, 65535);
         display.mouse_y = std::clamp(y, 0, 65535);
@@ -207,6 +255,208 @@ void pump_events() {
     }
 }
 
+// ---- choosing the way to the screen ----------------------------------------------------------
+
+// On X, a GPU can draw for us only if the server offers direct rendering (DRI3 or DRI2, which
+// it has only with a hardware GL behind it, or NVIDIA's own GLX) and we reach it over a local
+// socket: Xvfb, servers on plain framebuffers, most virtual machines and remote displays offer
+// neither, and there SDL's GL renderer runs on a software rasteriser.
+bool x11_gpu_renders_for_us() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(display.window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* x = info.info.x11.display;
+    int opcode = 0, event = 0, error = 0;
+    bool direct = false;
+    for (const char* name : {"DRI3", "DRI2", "NV-GLX"})
+        direct = direct || XQueryExtension(x, name, &opcode, &event, &error);
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    const bool local = getsockname(ConnectionNumber(x), reinterpret_cast<sockaddr*>(&address),
+                                   &length) == 0 && address.ss_family == AF_UNIX;
+    return direct && local;
+}
+
+// True on an X server where no window manager runs (no EWMH check window on the root).
+bool x11_without_window_manager() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(display.window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* x = info.info.x11.display;
+    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return true;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW,
+                                          &type, &format, &count, &after, &data) == Success &&
+                       data && count == 1;
+    if (data) XFree(data);
+    return !found;
+}
+
+// The renderer where a GPU draws for us; the window surface everywhere else. Wayland and KMS
+// have no window surface of SDL's own (SDL would back it with a renderer anyway); the screenless
+// drivers have no GPU.
+bool renderer_wanted() {
+    if (const char* forced = SDL_getenv("MAGAZINE_PRESENT")) {
+        if (std::strcmp(forced, "surface") == 0) return false;
+        if (std::strcmp(forced, "renderer") == 0) return true;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (name == "x11") return x11_gpu_renders_for_us();
+    return name == "wayland" || name == "kmsdrm";
+}
+
+// The frame's place in a window of the given size: the letterbox in full screen; in a window
+// (frame-sized unless a window manager resized it) the same rule.
+void lay_out(int width, int height) {
+    display.output_width = width;
+    display.output_height = height;
+    display.layout = frame_layout(display.display_width, display.display_height, width, height);
+}
+
+// ---- the window-surface path ------------------------------------------------------------------
+
+// Takes the window's surface as it now is (SDL makes a new one when the window's size changes):
+// the converter for its format, the layout and the scaler for its size. False when there is no
+// surface or no converter for its format.
+bool fit_surface(SDL_Surface* screen) {
+    const Uint32 format = display.forced_format ? display.forced_format : screen->format->format;
+    display.row_converter = converter_for(format);
+    if (!display.row_converter) return false;
+    if (display.shadow) SDL_FreeSurface(display.shadow);
+    display.shadow = nullptr;
+    if (display.forced_format) {
+        display.shadow = SDL_CreateRGBSurfaceWithFormat(0, screen->w, screen->h, 0, format);
+        if (!display.shadow) return false;
+    }
+    display.screen = screen;
+    lay_out(screen->w, screen->h);
+    display.scaler.plan(display.display_width, display.display_height, display.layout);
+    display.bars_drawn = false;
+    return true;
+}
+
+bool open_surface() {
+    // SDL would otherwise try a GL context to decide how to back the surface, loading the GL
+    // driver into the process for nothing.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* screen = SDL_GetWindowSurface(display.window);
+    if (!screen || !fit_surface(screen)) return false;
+    SDL_DisplayMode mode{};
+    const int index = SDL_GetWindowDisplayIndex(display.window);
+    const int hz = index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0
+                       ? mode.refresh_rate
+                       : 60;
+    display.refresh_period = std::chrono::nanoseconds(1000000000LL / hz);
+    display.refresh_origin = std::chrono::steady_clock::now();
+    return true;
+}
+
+// Sleeps until the next refresh tick after now, as a flip waits for the vertical retrace.
+void wait_for_refresh() {
+    const auto now = std::chrono::steady_clock::now();
+    const auto ticks = (now - display.refresh_origin) / display.refresh_period + 1;
+    std::this_thread::sleep_until(display.refresh_origin + ticks * display.refresh_period);
+}
+
+// Converts the frame into the window's surface and shows it. 0 when the surface cannot be had
+// or locked; the frame is then dropped.
+int present_to_surface(const std::uint32_t* pixels) {
+    SDL_Surface* screen = SDL_GetWindowSurface(display.window);
+    if (!screen) return 0;
+    if ((screen != display.screen || screen->w != display.output_width ||
+         screen->h != display.output_height) && !fit_surface(screen))
+        return 0;
+    SDL_Surface* target = display.shadow ? display.shadow : screen;
+    if (display.fail_locks) return 0;
+    if (!display.bars_drawn) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return 0;
+    display.scaler.draw(pixels, static_cast<std::uint8_t*>(target->pixels), target->pitch,
+                        target->format->BytesPerPixel, display.row_converter);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (display.shadow) SDL_BlitSurface(display.shadow, nullptr, screen, nullptr);
+    display.frame_shown = true;
+
+    if (display.full_screen && display.flip_wait) wait_for_refresh();
+    // Only the frame's rectangle changes from frame to frame; the bars once.
+    const SDL_Rect place = layout_rect();
+    if (display.bars_drawn) {
+        SDL_UpdateWindowSurfaceRects(display.window, &place, 1);
+    } else {
+        SDL_UpdateWindowSurface(display.window);
+        display.bars_drawn = true;
+    }
+    return 1;
+}
+
+// ---- the renderer path ------------------------------------------------------------------------
+
+// The layout for the renderer's output size and, at a scale that is not whole, the target the
+// frame is enlarged into (nearest) before the GPU filters it down (linear). Without render
+// targets the frame is scaled nearest.
+void fit_renderer(int width, int height) {
+    lay_out(width, height);
+    if (display.enlarged) SDL_DestroyTexture(display.enlarged);
+    display.enlarged = nullptr;
+    const int fw = display.display_width, fh = display.display_height;
+    const FrameLayout& l = display.layout;
+    const bool whole = l.width % fw == 0 && l.height % fh == 0 && l.width / fw == l.height / fh;
+    if (whole || l.width < fw || !SDL_RenderTargetSupported(display.renderer)) return;
+    const int k = (std::max(l.width, l.height * fw / fh) + fw - 1) / fw;
+    display.enlarged = SDL_CreateTexture(display.renderer, SDL_PIXELFORMAT_RGB888,
+                                         SDL_TEXTUREACCESS_TARGET, fw * k, fh * k);
+    if (display.enlarged) {
+        SDL_SetTextureScaleMode(display.enlarged, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(display.enlarged, SDL_BLENDMODE_NONE);
+    }
+}
+
+bool open_renderer() {
+    display.renderer = SDL_CreateRenderer(display.window, -1, 0);
+    if (!display.renderer) return false;
+    const Uint32 format =
+        display.forced_format ? display.forced_format : SDL_GetWindowPixelFormat(display.window);
+    display.row_converter = converter_for(format);
+    if (!display.row_converter) return false;
+    display.texture = SDL_CreateTexture(display.renderer, format, SDL_TEXTUREACCESS_STREAMING,
+                                        display.display_width, display.display_height);
+    if (!display.texture) return false;
+    SDL_SetTextureScaleMode(display.texture, SDL_ScaleModeNearest);
+    // The frame's top byte is no alpha, whatever the format calls it.
+    SDL_SetTextureBlendMode(display.texture, SDL_BLENDMODE_NONE);
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(display.renderer, &w, &h) != 0) return false;
+    fit_renderer(w, h);
+    apply_flip_wait();
+    return true;
+}
+
+int present_to_renderer(const std::uint32_t* pixels) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(display.renderer, &w, &h) == 0 &&
+        (w != display.output_width || h != display.output_height))
+        fit_renderer(w, h);
+    void* surface = nullptr;
+    int pitch = 0;
+    if (display.fail_locks || SDL_LockTexture(display.texture, nullptr, &surface, &pitch) != 0)
+        return 0;
+    const std::uint32_t* source = pixels;
+    auto* destination = static_cast<std::uint8_t*>(surface);
+    for (int y = 0; y < display.display_height; ++y) {
+        display.row_converter(source, destination, display.display_width);
+        source += display.display_width;
+        destination += pitch;
+    }
+    SDL_UnlockTexture(display.texture);
+    display.frame_shown = true;
+    display_blit_to_window();
+    return 1;
+}
+
 }  // namespace
 
 // ---- settings ---------------------------------------------------------------------------------
@@ -241,7 +491,6 @@ int display_open(const char* title, int width, int height) {
         // leaving the window while a button is held reports nothing, as with no capture.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
         display.video_started = true;
     }
@@ -251,8 +500,17 @@ int display_open(const char* title, int width, int height) {
 
     display.full_screen = display.windowed == 0;
     if (display.full_screen) {
-        display.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          width, height, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        // Made at the screen's size where it lies, so that it covers the screen even where no
+        // window manager acts on the full-screen request.
+        SDL_Rect screen{0, 0, width, height};
+        SDL_GetDisplayBounds(0, &screen);
+        display.window = SDL_CreateWindow(title, screen.x, screen.y, screen.w, screen.h,
+                                          SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+        if (!display.window) return 0;
+        // With nobody to grant it, the full-screen request only costs SDL's wait for an answer.
+        if (!x11_without_window_manager())
+            SDL_SetWindowFullscreen(display.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_ShowWindow(display.window);
         SDL_ShowCursor(SDL_DISABLE);
     } else {
         display.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -261,21 +519,8 @@ int display_open(const char* title, int width, int height) {
     }
     if (!display.window) return 0;
 
-    display.renderer = SDL_CreateRenderer(display.window, -1, 0);
-    if (!display.renderer) return 0;
-    if (display.full_screen && SDL_RenderSetLogicalSize(display.renderer, width, height) != 0)
-        return 0;
-
-    const Uint32 format =
-        display.forced_format ? display.forced_format : SDL_GetWindowPixelFormat(display.window);
-    display.row_converter = converter_for(format);
-    if (!display.row_converter) return 0;
-    display.texture =
-        SDL_CreateTexture(display.renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!display.texture) return 0;
-    // The frame's top byte is no alpha, whatever the format calls it.
-    SDL_SetTextureBlendMode(display.texture, SDL_BLENDMODE_NONE);
-    apply_flip_wait();
+    display.use_surface = !renderer_wanted();
+    if (!(display.use_surface ? open_surface() : open_renderer())) return 0;
 
     SDL_DisableScreenSaver();
     keyboard_read_now(display.window);  // keys held since before the open count as held
@@ -285,21 +530,9 @@ int display_open(const char* title, int width, int height) {
 int display_present(const std::uint32_t* pixels) {
     pump_events();
 
-    if (display.app_active && display.texture) {
-        void* surface = nullptr;
-        int pitch = 0;
-        if (display.fail_locks || SDL_LockTexture(display.texture, nullptr, &surface, &pitch) != 0)
-            return 0;
-        const std::uint32_t* source = pixels;
-        auto* destination = static_cast<std::uint8_t*>(surface);
-        for (int y = 0; y < display.display_height; ++y) {
-            display.row_converter(source, destination, display.display_width);
-            source += display.display_width;
-            destination += pitch;
-        }
-        SDL_UnlockTexture(display.texture);
-        display.texture_shown = true;
-        display_blit_to_window();
+    if (display.app_active && display.window && display.row_converter) {
+        const int shown = display.use_surface ? present_to_surface(pixels) : present_to_renderer(pixels);
+        if (!shown) return 0;
         std::this_thread::yield();
     }
     if (display.window && !display.full_screen)
@@ -308,15 +541,22 @@ int display_present(const std::uint32_t* pixels) {
 }
 
 void display_close() {
+    if (display.enlarged) SDL_DestroyTexture(display.enlarged);
     if (display.texture) SDL_DestroyTexture(display.texture);
     if (display.renderer) SDL_DestroyRenderer(display.renderer);
+    if (display.shadow) SDL_FreeSurface(display.shadow);
     if (display.window) SDL_DestroyWindow(display.window);
+    display.enlarged = nullptr;
     display.texture = nullptr;
     display.renderer = nullptr;
+    display.shadow = nullptr;
+    display.screen = nullptr;
     display.window = nullptr;
-    display.texture_shown = false;
+    display.frame_shown = false;
     display.row_converter = nullptr;
     display.app_active = 0;
+    display.layout = FrameLayout{};
+    display.output_width = display.output_height = 0;
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_EnableScreenSaver();
     if (display.video_started) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -27,15 +27,27 @@ std::vector<std::uint32_t> test_frame(int width, int height) {
     return frame;
 }
 
-// What the renderer last drew, as 0x00RRGGBB, at its output size.
+// What the window shows, as 0x00RRGGBB, at its output size: the window's surface, or what the
+// renderer last drew, whichever way the display presents.
 std::vector<std::uint32_t> read_back(int* width = nullptr, int* height = nullptr) {
-    SDL_Renderer* renderer = SDL_GetRenderer(window());
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    SDL_RenderSetLogicalSize(renderer, 0, 0);  // read the whole output, unscaled
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
-    EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), w * 4), 0)
-        << SDL_GetError();
+    std::vector<std::uint32_t> pixels;
+    if (SDL_Renderer* renderer = SDL_GetRenderer(window())) {
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        pixels.resize(static_cast<std::size_t>(w) * h);
+        EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), w * 4), 0)
+            << SDL_GetError();
+    } else {
+        SDL_Surface* screen = SDL_GetWindowSurface(window());
+        EXPECT_NE(screen, nullptr) << SDL_GetError();
+        if (!screen) return pixels;
+        w = screen->w;
+        h = screen->h;
+        pixels.resize(static_cast<std::size_t>(w) * h);
+        EXPECT_EQ(SDL_ConvertPixels(w, h, screen->format->format, screen->pixels, screen->pitch,
+                                    SDL_PIXELFORMAT_RGB888, pixels.data(), w * 4), 0)
+            << SDL_GetError();
+    }
     for (auto& p : pixels) p &= 0x00FFFFFF;
     if (width) *width = w;
     if (height) *height = h;
@@ -186,25 +198,24 @@ TEST_F(HeadlessDisplay, EveryScreenFormatRowByRowAtTheLockPitch) {
     }
 }
 
-TEST_F(HeadlessDisplay, FullScreenScalesTheFrameToTheWholeScreenWithoutPointer) {
+TEST_F(HeadlessDisplay, FullScreenCoversTheScreenWithTheFrameLetterboxedWithoutPointer) {
     display_set_startup(0, "", 0, 1);
     ASSERT_EQ(display_open("full", 800, 600), 1) << SDL_GetError();
     EXPECT_NE(SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
-    int lw = 0, lh = 0;
-    SDL_RenderGetLogicalSize(SDL_GetRenderer(window()), &lw, &lh);
-    EXPECT_EQ(lw, 800);
-    EXPECT_EQ(lh, 600);
+    SDL_Rect screen{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
 
-    // Blocks of 50x50 frame pixels, so nearest-neighbour scaling keeps each block's centre.
+    // Blocks of 50x50 frame pixels: sharp scaling keeps each block's inside exact.
     std::vector<std::uint32_t> frame(800 * 600);
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x) frame[y * 800 + x] = 0x00102030u + (y / 50) * 0x1100 + (x / 50) * 0x0F0000;
     ASSERT_EQ(display_present(frame.data()), 1);
     int w = 0, h = 0;
     const auto back = read_back(&w, &h);
+    EXPECT_EQ(w, screen.w);
+    EXPECT_EQ(h, screen.h);
     ASSERT_GT(w, 0);
-    // The screen's aspect may differ: the frame sits centred at the largest whole fit.
     const double scale = std::min(w / 800.0, h / 600.0);
     const int left = static_cast<int>((w - 800 * scale) / 2), top = static_cast<int>((h - 600 * scale) / 2);
     for (int by = 0; by < 12; ++by)
@@ -213,6 +224,48 @@ TEST_F(HeadlessDisplay, FullScreenScalesTheFrameToTheWholeScreenWithoutPointer) 
             const int sy = top + static_cast<int>((by * 50 + 25) * scale);
             ASSERT_EQ(back[sy * w + sx], frame[(by * 50 + 25) * 800 + bx * 50 + 25]) << bx << "," << by;
         }
+
+    // The mouse arrives in screen pixels and is mapped back through the letterbox.
+    struct Move {
+        int x, y;
+    };
+    for (const Move& m : {Move{0, 0}, Move{w - 1, h - 1}, Move{w / 2, h / 2}, Move{left + 13, top + 7}}) {
+        push_motion(m.x, m.y);
+        display_present(frame.data());
+        const int fx = std::clamp(static_cast<int>((m.x - left + 0.5) / scale), 0, 799);
+        const int fy = std::clamp(static_cast<int>((m.y - top + 0.5) / scale), 0, 599);
+        EXPECT_EQ(display_mouse_x(), fx) << m.x << "," << m.y;
+        EXPECT_EQ(display_mouse_y(), fy) << m.x << "," << m.y;
+    }
+}
+
+// MAGAZINE_PRESENT picks the way to the screen; without it a screenless driver, which has no
+// GPU, gets the window's surface.
+TEST_F(HeadlessDisplay, PresentsThroughTheSurfaceUnlessTheRendererIsAskedFor) {
+    const char* outer = std::getenv("MAGAZINE_PRESENT");
+    const std::string saved = outer ? outer : "";
+    struct Case {
+        const char* value;  // null: unset
+        bool renderer;
+    };
+    for (const Case& c : {Case{nullptr, false}, Case{"surface", false}, Case{"renderer", true},
+                          Case{"something else", false}}) {
+        SCOPED_TRACE(c.value ? c.value : "unset");
+        if (c.value)
+            setenv("MAGAZINE_PRESENT", c.value, 1);
+        else
+            unsetenv("MAGAZINE_PRESENT");
+        open_window(64, 32);
+        EXPECT_EQ(SDL_GetRenderer(window()) != nullptr, c.renderer);
+        const auto frame = test_frame(64, 32);
+        ASSERT_EQ(display_present(frame.data()), 1);
+        EXPECT_EQ(read_back(), frame);
+        display_close();
+    }
+    if (outer)
+        setenv("MAGAZINE_PRESENT", saved.c_str(), 1);
+    else
+        unsetenv("MAGAZINE_PRESENT");
 }
 
 TEST_F(HeadlessDisplay, OpenFailsQuietlyWithoutAVideoDriver) {

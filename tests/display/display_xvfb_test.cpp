@@ -86,6 +86,13 @@ std::vector<std::uint32_t> block_frame() {
     return frame;
 }
 
+// The eight pure colours changing from each pixel to the next, across and down: any pixel out of
+// place shows.
+std::uint32_t pixel_colour(int x, int y) {
+    const int k = (x + 3 * y) % 8;
+    return (k & 4 ? 0xFF0000u : 0) | (k & 2 ? 0x00FF00u : 0) | (k & 1 ? 0x0000FFu : 0);
+}
+
 class XvfbDisplay : public testing::Test {
 protected:
     void SetUp() override {
@@ -110,6 +117,22 @@ protected:
         display_present(frame.data());
     }
 
+    // Opens full screen on a screen of width x height, checks that the window covers it, and
+    // returns a screenshot of the presented frame.
+    std::vector<std::uint32_t> open_full_screen(int width, int height) {
+        EXPECT_EQ(screen.width, width);
+        EXPECT_EQ(screen.height, height);
+        open(0, 0);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window(), &w, &h);
+        EXPECT_EQ(w, width);
+        EXPECT_EQ(h, height);
+        display_present(frame.data());
+        auto shot = screenshot(screen);
+        EXPECT_EQ(shot.size(), std::size_t(width) * height);
+        return shot;
+    }
+
     // Sends an xdotool command and presents once its event has arrived.
     void act(const std::string& args, Uint32 event_type) {
         xdotool(args);
@@ -124,15 +147,7 @@ protected:
 // Full screen on a screen twice the frame's size: the frame covers it, each frame pixel a 2x2
 // square, and the mouse arrives in frame pixels.
 TEST_F(XvfbDisplay, FullScreenFrameMouseWheelAndKeys) {
-    ASSERT_EQ(screen.width, 1600);
-    ASSERT_EQ(screen.height, 1200);
-    open(0, 0);
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window(), &w, &h);
-    EXPECT_EQ(w, 1600);
-    EXPECT_EQ(h, 1200);
-
-    const auto shot = screenshot(screen);
+    const auto shot = open_full_screen(1600, 1200);
     ASSERT_EQ(shot.size(), std::size_t(1600 * 1200));
     for (int y = 0; y < 600; y += 37)
         for (int x = 0; x < 800; x += 41)
@@ -207,6 +222,58 @@ TEST_F(XvfbDisplay, KeyHeldBeforeTheOpenIsDownNotNew) {
     EXPECT_EQ(key_state(vk_f1 + 2), -32768);
     act("keyup F3", SDL_KEYUP);
     EXPECT_EQ(key_state(vk_f1 + 2), 0);
+}
+
+// Full screen on a screen of the frame's own size: the screen is the frame, pixel for pixel, at
+// the server's depth.
+TEST_F(XvfbDisplay, FullScreenOnTheFramesOwnSize) {
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) frame[y * 800 + x] = pixel_colour(x, y);
+    const auto shot = open_full_screen(800, 600);
+    ASSERT_EQ(shot.size(), frame.size());
+    int wrong = 0;
+    for (std::size_t i = 0; i < shot.size(); ++i)
+        if (shot[i] != frame[i] && wrong++ < 5)
+            ADD_FAILURE() << "pixel " << i % 800 << "," << i / 800 << ": " << std::hex << shot[i];
+    act("mousemove 799 599", SDL_MOUSEMOTION);
+    EXPECT_EQ(display_mouse_x(), 799);
+    EXPECT_EQ(display_mouse_y(), 599);
+}
+
+// Full screen on 1920x1080: the frame fills the height at 1.8x between black bars, each block
+// of the frame keeps its colour inside, and the mouse arrives in frame pixels through the bars.
+TEST_F(XvfbDisplay, FullScreenLetterboxedWithTheMouseInFramePixels) {
+    const auto shot = open_full_screen(1920, 1080);
+    ASSERT_EQ(shot.size(), std::size_t(1920 * 1080));
+    for (int y = 0; y < 1080; y += 5)
+        for (int x : {0, 100, 239, 1680, 1800, 1919}) ASSERT_EQ(shot[y * 1920 + x], 0u) << x << "," << y;
+    for (int by = 0; by < 6; ++by)
+        for (int bx = 0; bx < 8; ++bx)
+            for (int corner = 0; corner < 4; ++corner) {
+                // 2 frame pixels in from the block's corners, on the screen
+                const int fx = bx * 100 + (corner % 2 ? 97 : 2), fy = by * 100 + (corner / 2 ? 97 : 2);
+                const int sx = 240 + fx * 9 / 5, sy = fy * 9 / 5;
+                ASSERT_EQ(shot[sy * 1920 + sx], block_colour(fx, fy)) << "frame " << fx << "," << fy;
+            }
+
+    struct Move {
+        int screen_x, screen_y, frame_x, frame_y;
+    };
+    for (const Move& m : {Move{240, 0, 0, 0}, Move{960, 540, 400, 300}, Move{242, 2, 1, 1},
+                          Move{1679, 1079, 799, 599}, Move{100, 500, 0, 278}, Move{1919, 1, 799, 0}}) {
+        act("mousemove " + std::to_string(m.screen_x) + " " + std::to_string(m.screen_y), SDL_MOUSEMOTION);
+        EXPECT_EQ(display_mouse_x(), m.frame_x) << m.screen_x << "," << m.screen_y;
+        EXPECT_EQ(display_mouse_y(), m.frame_y) << m.screen_x << "," << m.screen_y;
+    }
+}
+
+// With no GPU behind the X server (Xvfb has no direct rendering) the display converts straight
+// into the window's surface and makes no renderer.
+TEST_F(XvfbDisplay, DefaultWayOnAPlainXvfbIsTheWindowSurface) {
+    unsetenv("MAGAZINE_PRESENT");
+    open(1, 0);
+    EXPECT_EQ(SDL_GetRenderer(window()), nullptr);
+    EXPECT_NE(SDL_GetWindowSurface(window()), nullptr);
 }
 
 // A window, centred, with the mouse in its client pixels.

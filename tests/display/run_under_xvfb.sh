@@ -1,7 +1,8 @@
 #!/bin/sh
 # run_under_xvfb.sh SCREEN COMMAND... - runs COMMAND on a private Xvfb server of size SCREEN
-# (WIDTHxHEIGHTxDEPTH) with openbox as window manager, and exits with COMMAND's status. The
-# server picks a free display number itself, so several runs can go at once.
+# (WIDTHxHEIGHTxDEPTH) with openbox as window manager (none when XVFB_WINDOW_MANAGER=none), and
+# exits with COMMAND's status. The server picks a free display number itself, so several runs
+# can go at once.
 set -u
 screen=$1
 shift
@@ -24,6 +25,14 @@ while [ ! -s "$number_file" ]; do
 done
 DISPLAY=":$(head -n 1 "$number_file")"
 export DISPLAY
+
+if [ "${XVFB_WINDOW_MANAGER:-openbox}" = none ]; then
+    "$@"
+    status=$?
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    exit $status
+fi
 
 # Openbox runs its start-up command once it handles windows; a window mapped before that may
 # never be managed (and SDL waits for the map), so wait for the command to have run.
