@@ -1,5 +1,5 @@
-# Shared by the end-to-end scripts: a private Xvfb of exactly 800x600 (so full screen is the
-# frame's own size), screenshots, and waiting for the program.
+# Shared by the end-to-end scripts: a private Xvfb, by default of exactly 800x600 (so full screen
+# is the frame's own size), screenshots, and waiting for the program.
 set -u
 work=$(mktemp -d)
 xvfb_pid=""
@@ -20,9 +20,10 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# start_xvfb [WIDTHxHEIGHTxDEPTH]: the server, with no window manager.
 start_xvfb() {
     exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${1:-800x600x24}" -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -s "$work/display" ] && break
