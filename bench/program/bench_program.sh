@@ -4,6 +4,7 @@
 # gets): once on an 800x600 screen, where full screen is the frame's own size, and once on
 # 1920x1080. program_probe prints the figures; this only provides the servers.
 #   bench_program [MAGAZINE [PROBE]]   (defaults: the build's own; PHASE_SECONDS, default 5)
+# WINDOW_MANAGER=openbox runs one on each server first, as on a desktop.
 # Audio goes to SDL's dummy driver, which still runs the SID and module players in real time.
 set -u
 here=$(dirname "$0")
@@ -21,16 +22,23 @@ for screen in 800x600x24 1920x1080x24; do
     xvfb=$!
     exec 3>&-
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+    wm=""
+    if [ -s "$work/display" ] && [ -n "${WINDOW_MANAGER:-}" ]; then
+        DISPLAY=":$(head -n1 "$work/display")" "$WINDOW_MANAGER" --sm-disable \
+            --startup "touch $work/wm-ready" >/dev/null 2>&1 &
+        wm=$!
+        for _ in $(seq 200); do [ -e "$work/wm-ready" ] && break; sleep 0.05; done
+    fi
     if [ -s "$work/display" ]; then
-        echo "== the program on a bare Xvfb $screen (phases of $seconds s)"
+        echo "== the program on Xvfb $screen, ${WINDOW_MANAGER:-no window manager} (phases of $seconds s)"
         DISPLAY=":$(head -n1 "$work/display")" SDL_AUDIODRIVER=dummy \
             "$probe" "$seconds" "$app" || status=1
     else
         echo "bench_program: Xvfb $screen did not start"
         status=1
     fi
-    kill $xvfb 2>/dev/null
-    wait $xvfb 2>/dev/null
+    kill $wm $xvfb 2>/dev/null
+    wait $wm $xvfb 2>/dev/null
     rm -rf "$work"
 done
 exit $status

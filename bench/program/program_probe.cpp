@@ -3,7 +3,8 @@
 // and watches the screen through the X server (window maps and the Damage extension), the
 // program through /proc. It prints one line of figures per phase:
 //
-//   exec to the first mapped window, exec to the first frame on screen that is not all black;
+//   exec to the first mapped window, exec to the first frame in the program's window that is
+//   not all black;
 //   intro and viewer: CPU seconds per second of all the program's threads, frames shown per
 //   second and the spread of the time between shown frames; the viewer's resident memory.
 //
@@ -78,13 +79,48 @@ struct XScreen {
     Damage damage = 0;
 };
 
-// Whether any pixel of the root window is not black.
-bool screen_shows_something(const XScreen& s) {
-    XImage* image = XGetImage(s.x, s.root, 0, 0, s.width, s.height, AllPlanes, ZPixmap);
+// The program's own window under `w`, the window that was mapped: with a window manager the
+// mapped window is its frame and the program's window the descendant with WM_STATE (which
+// window managers set on the windows they manage); without one, `w` itself.
+Window client_window(Display* x, Window w, Atom wm_state, int depth = 0) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x, w, wm_state, 0, 0, False, AnyPropertyType, &type, &format, &count,
+                           &after, &data) == Success && data)
+        XFree(data);
+    if (type != None) return w;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    Window found = 0;
+    if (depth < 4 && XQueryTree(x, w, &root, &parent, &children, &n)) {
+        for (unsigned int i = 0; i < n && !found; ++i) found = client_window(x, children[i], wm_state, depth + 1);
+        if (children) XFree(children);
+    }
+    return found;
+}
+
+// Whether any pixel of the program's window, where it lies on the screen, is not black: a
+// window manager's decorations, drawn before the program's first frame, do not count.
+bool window_shows_something(const XScreen& s, Window mapped) {
+    Window w = client_window(s.x, mapped, XInternAtom(s.x, "WM_STATE", False));
+    if (!w) w = mapped;
+    XWindowAttributes a;
+    Window child = 0;
+    int x0 = 0, y0 = 0;
+    if (!XGetWindowAttributes(s.x, w, &a) || a.map_state != IsViewable ||
+        !XTranslateCoordinates(s.x, w, s.root, 0, 0, &x0, &y0, &child))
+        return false;
+    const int x1 = std::min(x0 + a.width, s.width), y1 = std::min(y0 + a.height, s.height);
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    if (x1 <= x0 || y1 <= y0) return false;
+    XImage* image = XGetImage(s.x, s.root, x0, y0, x1 - x0, y1 - y0, AllPlanes, ZPixmap);
     if (!image) return false;
     bool lit = false;
-    for (int y = 0; y < s.height && !lit; y += 2)
-        for (int x = 0; x < s.width && !lit; x += 2) lit = XGetPixel(image, x, y) != 0;
+    for (int y = 0; y < y1 - y0 && !lit; y += 2)
+        for (int x = 0; x < x1 - x0 && !lit; x += 2) lit = XGetPixel(image, x, y) != 0;
     XDestroyImage(image);
     return lit;
 }
@@ -94,6 +130,7 @@ bool screen_shows_something(const XScreen& s) {
 struct Watch {
     Clock::time_point exec;
     double first_window = -1;
+    Window window = 0;  // the last window mapped
     double first_lit = -1;
     std::vector<double> frames;
 };
@@ -116,11 +153,14 @@ void watch_for(XScreen& s, Watch& w, double seconds) {
         XEvent e;
         XNextEvent(s.x, &e);
         const double t = seconds_since(w.exec);
-        if (e.type == MapNotify && w.first_window < 0) w.first_window = t;
+        if (e.type == MapNotify) {
+            if (w.first_window < 0) w.first_window = t;
+            w.window = e.xmap.window;
+        }
         if (e.type == s.damage_event + XDamageNotify) {
             XDamageSubtract(s.x, s.damage, None, None);
             if (w.frames.empty() || t - w.frames.back() > 0.002) w.frames.push_back(t);
-            if (w.first_lit < 0 && w.first_window >= 0 && screen_shows_something(s)) w.first_lit = t;
+            if (w.first_lit < 0 && w.window && window_shows_something(s, w.window)) w.first_lit = t;
         }
     }
 }
@@ -163,6 +203,10 @@ void print_phase(const char* name, const Phase& p) {
 
 bool press_escape() { return std::system("xdotool key Escape") == 0; }
 
+// Windows come and go under the probe's feet (a window manager's, the program's own): a request
+// about one that is gone fails harmlessly instead of ending the probe.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -182,6 +226,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "program_probe: the X server has no Damage extension\n");
         return 2;
     }
+    XSetErrorHandler(ignore_x_error);
     s.root = DefaultRootWindow(s.x);
     s.width = DisplayWidth(s.x, DefaultScreen(s.x));
     s.height = DisplayHeight(s.x, DefaultScreen(s.x));
