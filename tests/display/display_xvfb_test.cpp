@@ -123,8 +123,17 @@ protected:
         EXPECT_EQ(screen.width, width);
         EXPECT_EQ(screen.height, height);
         open(0, 0);
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window(), &w, &h);
+        // A window manager may still be moving the window into place on a busy machine.
+        int x = -1, y = -1, w = 0, h = 0;
+        for (int i = 0; i < 500; ++i) {
+            SDL_GetWindowPosition(window(), &x, &y);
+            SDL_GetWindowSize(window(), &w, &h);
+            if (x == 0 && y == 0 && w == width && h == height) break;
+            display_present(frame.data());
+            SDL_Delay(10);
+        }
+        EXPECT_EQ(x, 0);
+        EXPECT_EQ(y, 0);
         EXPECT_EQ(w, width);
         EXPECT_EQ(h, height);
         display_present(frame.data());
