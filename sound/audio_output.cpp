@@ -1,54 +1,171 @@
-// audio_output.cpp - SDL audio devices for the SID routine and the module player.
+// audio_output.cpp - the SDL audio device that the SID routine and the module player share.
 //
-// Each output initialises SDL's audio subsystem for itself and quits it on close, so the two
-// players never depend on each other and the driver (SDL_AUDIODRIVER) is chosen afresh whenever
-// no output is open. Some drivers (dummy) refuse a second device while one is open; the second
-// player then simply plays nothing.
+// One 44,100 Hz stereo device with a small buffer (882 frames, 1/50 s) opens when the first
+// source attaches and runs until the process ends; its callback mixes the resumed sources (a
+// mono source is heard on both sides). Closing a device makes SDL wait for its thread, which on
+// some drivers sleeps out a whole buffer, so no player ever closes it: attaching, resuming and
+// detaching a source are a few atomic operations. A detach waits only until the callback is no
+// longer inside that source's fill: the callback marks itself busy before it looks whether the
+// source is still resumed, the detach clears "resumed" before it looks at "busy" (both sequentially
+// consistent), so one of the two always sees the other.
+//
+// At exit (return from main or `exit` anywhere) the players' stops run first, then the device
+// closes, all before static objects are destroyed; no thread is left joinable and no callback
+// runs into freed memory.
 #include "audio_output.h"
 
 #include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+#include <vector>
 
 #include "manual_output.h"
 
 namespace {
 
+// ---- constants ---------------------------------------------------------------------------------
 constexpr int sample_rate = 44100;
-// Handle of a manual output: never a real SDL device id in practice.
+constexpr int device_frames = 882;  // one device request: 1/50 s
+constexpr int source_count = 2;     // the SID routine and the module player
+// Handle of a manual output: never a source handle (those are 1..source_count).
 constexpr AudioOutput manual_handle = 0xFFFFFFFFu;
+constexpr int max_exit_stops = 4;
 
-bool manual_mode = false;  // outputs opened now are manual
+// ---- types -------------------------------------------------------------------------------------
+struct Source {
+    std::atomic<bool> attached{false};  // the slot is taken (main thread only writes it)
+    std::atomic<bool> resumed{false};   // the callback asks it for samples
+    std::atomic<bool> busy{false};      // the callback is inside its fill
+    AudioFill fill = nullptr;           // set before `resumed`, read after it
+    int channels = 0;
+};
+
+// ---- state -------------------------------------------------------------------------------------
+bool manual_mode = false;            // outputs opened now are manual
+SDL_AudioDeviceID device = 0;        // the shared device, 0 while closed
+std::array<Source, source_count> sources;
+std::vector<std::int16_t> scratch;   // one source's samples for a request (device thread)
+std::array<void (*)(), max_exit_stops> exit_stops{};  // the players' stops, in order registered
+int exit_stop_count = 0;
+bool exit_registered = false;
+
+// ---- internal functions ------------------------------------------------------------------------
+
+// Adds `in` (frames of `channels` channels) into stereo `out`, clipping at full scale.
+void mix_into(std::int16_t* out, const std::int16_t* in, int frames, int channels) {
+    for (int f = 0; f < frames; ++f) {
+        for (int c = 0; c < 2; ++c) {
+            const int sum = out[f * 2 + c] + in[f * channels + (channels == 2 ? c : 0)];
+            out[f * 2 + c] = static_cast<std::int16_t>(std::clamp(sum, -32768, 32767));
+        }
+    }
+}
+
+void device_callback(void*, Uint8* bytes, int length) {
+    std::int16_t* out = reinterpret_cast<std::int16_t*>(bytes);
+    const int frames = length / 4;
+    std::fill(out, out + frames * 2, 0);
+    for (Source& s : sources) {
+        if (!s.resumed.load()) continue;
+        s.busy.store(true);
+        if (s.resumed.load()) {
+            s.fill(scratch.data(), frames);
+            mix_into(out, scratch.data(), frames, s.channels);
+        }
+        s.busy.store(false);
+    }
+}
+
+void close_device() {
+    if (device == 0) return;
+    SDL_CloseAudioDevice(device);  // waits for the device thread: only at exit or in tests
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device = 0;
+}
+
+void run_exit_stops() {
+    for (int i = exit_stop_count - 1; i >= 0; --i) exit_stops[i]();
+    close_device();
+}
+
+void register_exit() {
+    if (exit_registered) return;
+    exit_registered = true;
+    std::atexit(run_exit_stops);
+}
+
+bool open_device() {
+    if (device != 0) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want{};
+    want.freq = sample_rate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = device_frames;
+    want.callback = device_callback;
+    // No changes allowed: SDL converts, and the callback always gets the frames asked for.
+    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (id == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    scratch.assign(static_cast<std::size_t>(device_frames) * 2, 0);
+    device = id;
+    register_exit();
+    SDL_PauseAudioDevice(device, 0);  // plays silence until a source is resumed
+    return true;
+}
+
+Source* source_of(AudioOutput output) {
+    if (output == 0 || output > source_count) return nullptr;
+    return &sources[output - 1];
+}
 
 }  // namespace
 
 void sound_use_manual_output(bool on) { manual_mode = on; }
 
-AudioOutput audio_output_open(int channels, int frames, AudioFill fill) {
-    if (manual_mode) return manual_handle;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
-    SDL_AudioSpec want{};
-    want.freq = sample_rate;
-    want.format = AUDIO_S16SYS;
-    want.channels = static_cast<Uint8>(channels);
-    want.samples = static_cast<Uint16>(frames);
-    want.callback = fill;
-    SDL_AudioSpec have{};
-    // No changes allowed: SDL converts, and the callback always gets `frames` frames.
-    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (id == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return 0;
+void sound_close_device() {
+    for (Source& s : sources) {
+        if (s.attached.load()) return;  // a player still uses it
     }
-    return id;
+    close_device();
+}
+
+AudioOutput audio_output_open(int channels, AudioFill fill) {
+    if (manual_mode) return manual_handle;
+    if (!open_device()) return 0;
+    for (int i = 0; i < source_count; ++i) {
+        Source& s = sources[i];
+        if (s.attached.load()) continue;
+        s.fill = fill;
+        s.channels = channels;
+        s.attached.store(true);
+        return static_cast<AudioOutput>(i + 1);
+    }
+    return 0;
 }
 
 void audio_output_resume(AudioOutput output) {
-    if (output != 0 && output != manual_handle) SDL_PauseAudioDevice(output, 0);
+    if (Source* s = source_of(output)) s->resumed.store(true);
 }
 
 void audio_output_close(AudioOutput output) {
-    if (output == 0 || output == manual_handle) return;
-    SDL_CloseAudioDevice(output);  // waits for a running callback and ends the device thread
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Source* s = source_of(output);
+    if (s == nullptr) return;
+    s->resumed.store(false);
+    while (s->busy.load()) std::this_thread::yield();
+    s->attached.store(false);
 }
 
 bool audio_output_is_manual(AudioOutput output) { return output == manual_handle; }
+
+void audio_output_at_exit(void (*stop)()) {
+    if (exit_stop_count == max_exit_stops) return;
+    exit_stops[exit_stop_count++] = stop;
+    register_exit();
+}

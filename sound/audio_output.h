@@ -1,24 +1,36 @@
-// audio_output.h - the one SDL audio device each player opens for itself, or, for tests, a stand-in
+// audio_output.h - the one SDL audio device that both players share, or, for tests, a stand-in
 // that the test drives by hand (see manual_output.h). Internal to sound/.
+//
+// The device opens when the first player starts and stays open until the process ends, so that
+// starting, switching and stopping a player never waits for a device to open or close: each
+// player is a source that is attached to the device and detached from it.
 #pragma once
 
 #include <cstdint>
 
-// The device callback: fill `bytes` bytes at `out` (16-bit signed samples, native byte order).
-using AudioFill = void (*)(void* user, std::uint8_t* out, int bytes);
+// A source's fill: write `frames` sample frames of the source's channel count (16-bit signed,
+// interleaved) at `out`. Called on the device's thread while the source is resumed.
+using AudioFill = void (*)(std::int16_t* out, int frames);
 
-// Handle of an open output; 0 means none.
+// Handle of an attached source; 0 means none.
 using AudioOutput = std::uint32_t;
 
-// Opens a 44,100 Hz 16-bit output of `channels` channels that asks `fill` for `frames` sample
-// frames at a time, paused. Returns 0 when there is no audio device (normal: play silently).
-AudioOutput audio_output_open(int channels, int frames, AudioFill fill);
+// Attaches a 44,100 Hz source of 1 or 2 channels, paused (opening the device on first use).
+// Returns 0 when there is no audio device (normal: play silently) or no free source.
+AudioOutput audio_output_open(int channels, AudioFill fill);
 
-// Starts the callbacks.
+// Starts asking the source for samples.
 void audio_output_resume(AudioOutput output);
 
-// Stops the callbacks (waiting for a running one to finish) and closes the output.
+// Detaches the source: silent from the device's next request on. Returns as soon as no request
+// is inside the source's fill (a copy of a few hundred samples at most), never waiting for the
+// device itself.
 void audio_output_close(AudioOutput output);
 
-// True when `output` is the test's stand-in rather than an SDL device.
+// True when `output` is the test's stand-in rather than a source on the SDL device.
 bool audio_output_is_manual(AudioOutput output);
+
+// Runs `stop` once when the process ends, however it ends through exit (return from main, or
+// `exit` from any library), before the device closes and before static objects are destroyed.
+// Each player registers the stop of its own thread here.
+void audio_output_at_exit(void (*stop)());

@@ -1,10 +1,18 @@
 // sid.cpp - the SID replay routine on libsidplayfp (ReSIDfp), 44,100 Hz 16-bit mono.
 //
-// Two buffers of 8 x 882 samples (eight play calls of the tune each) take turns: the device
-// callback hands out one while the other waits, and renders a buffer anew as soon as it has been
-// played out. The emulator is touched only before the output opens and after it has closed (main
-// thread) or inside the callback (device thread), so it needs no lock; the one flag the two
-// threads share is atomic.
+// Building an emulator and rendering its first two buffers of 8 x 882 samples (eight play calls
+// each) takes tens of milliseconds, and the first emulator of a process half a second (the
+// filter tables), so none of it happens on the caller's thread: sid_play_tune checks the header,
+// lets libsidplayfp read the tune (cheap) and hands it to the routine's own thread, which builds
+// the emulator, runs init and renders the buffers. The two buffers take turns: the device
+// callback plays one while the thread renders the other anew. The new tune is heard from its
+// first sample as soon as its first buffer is ready.
+//
+// Each tune start is a generation (a number that only grows). A buffer is either empty (its
+// generation is 0: the thread may render into it) or full for one generation (only the callback
+// reads it); the hand-over is the atomic generation with release/acquire ordering, so the samples
+// need no lock. A full buffer of a generation no longer wanted is emptied by the callback or, once
+// the source is detached, by sid_stop. The emulator belongs to the thread alone.
 #include "sid.h"
 
 #include <sidplayfp/SidConfig.h>
@@ -15,88 +23,183 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "audio_output.h"
 #include "manual_output.h"
+#include "psid_header.h"
+#include "sid_render.h"
 
 namespace {
 
 // ---- constants ---------------------------------------------------------------------------------
-constexpr int sample_rate = 44100;
 constexpr int samples_per_play = 882;  // one play call of the tune: 1/50 s
 constexpr int plays_per_buffer = 8;
 constexpr int buffer_samples = samples_per_play * plays_per_buffer;
+constexpr auto manual_wait = std::chrono::seconds(2);
+
+// ---- types -------------------------------------------------------------------------------------
+struct Buffer {
+    std::vector<short> samples = std::vector<short>(buffer_samples);
+    std::atomic<std::uint32_t> generation{0};  // 0 empty (the thread's), else full (the callback's)
+};
+
+// What sid_play_tune hands to the thread.
+struct Request {
+    std::uint32_t generation = 0;
+    std::unique_ptr<SidTune> tune;
+};
 
 // ---- state -------------------------------------------------------------------------------------
-std::unique_ptr<ReSIDfpBuilder> chip_builder;  // the emulated SID chip
-std::unique_ptr<sidplayfp> emulator;           // 6502, memory, timers; plays the tune
-std::unique_ptr<SidTune> tune;                 // the loaded tune (must outlive playback)
-std::array<std::vector<short>, 2> buffers;     // the two prepared buffers
-int buffer_playing = 0;                        // which buffer the device is taking from
-int buffer_pos = 0;                            // samples of it already handed out
-std::atomic<bool> refills_armed{false};        // cleared by sid_stop before the output closes
-AudioOutput output = 0;                        // open output, 0 when none
-bool manual_resumed = false;                   // a manual output has been resumed
+// Shared by the caller's thread, the routine's thread and the callback.
+std::array<Buffer, 2> buffers;
+std::atomic<std::uint32_t> wanted{0};   // generation the caller wants, 0 none
+std::atomic<std::uint32_t> heard{0};    // generation resumed, 0 none
+std::atomic<std::uint32_t> loaded{0};   // last generation the thread has taken
+std::atomic<std::uint32_t> work{0};     // bumped (and notified) whenever the thread has work
+std::mutex request_mutex;               // guards `request` and `quit`
+Request request;
+bool quit = false;
+
+// The caller's thread only.
+std::uint32_t last_generation = 0;
+AudioOutput output = 0;  // attached source, 0 when none
+bool manual_resumed = false;
+std::thread worker;
+
+// The callback only.
+std::uint32_t playing_generation = 0;
+int playing_buffer = 0;
+int playing_pos = 0;
 
 // ---- internal functions ------------------------------------------------------------------------
 
-// One buffer's worth of the tune: eight play calls.
-void render(std::vector<short>& buffer) {
-    const unsigned made = emulator->play(buffer.data(), buffer_samples);
-    std::fill(buffer.begin() + std::min<unsigned>(made, buffer_samples), buffer.end(), 0);
+void wake_worker() {
+    work.fetch_add(1, std::memory_order_release);
+    work.notify_one();
 }
 
-// The device callback: hand out samples, rendering each buffer anew once it is played out.
-void fill(void*, std::uint8_t* bytes, int length) {
-    short* out = reinterpret_cast<short*>(bytes);
-    int wanted = length / static_cast<int>(sizeof(short));
-    while (wanted > 0) {
-        if (buffer_pos == buffer_samples) {
-            if (!refills_armed.load(std::memory_order_acquire)) {
-                std::fill(out, out + wanted, 0);
-                return;
-            }
-            render(buffers[buffer_playing]);
-            buffer_playing ^= 1;
-            buffer_pos = 0;
-        }
-        const int n = std::min(wanted, buffer_samples - buffer_pos);
-        std::memcpy(out, buffers[buffer_playing].data() + buffer_pos, n * sizeof(short));
-        out += n;
-        wanted -= n;
-        buffer_pos += n;
+// Empties every full buffer that is not of `keep`.
+void empty_stale(std::uint32_t keep) {
+    for (Buffer& b : buffers) {
+        std::uint32_t g = b.generation.load(std::memory_order_acquire);
+        if (g != 0 && g != keep) b.generation.compare_exchange_strong(g, 0, std::memory_order_acq_rel);
     }
 }
 
-void release_emulator() {
-    emulator.reset();
-    chip_builder.reset();
-    tune.reset();
+// The device callback: hands out the full buffers of the generation heard, in turn; silence
+// where none is ready. Returns how many samples came from a buffer.
+int fill_samples(std::int16_t* out, int samples) {
+    const std::uint32_t want = wanted.load(std::memory_order_acquire);
+    if (want != playing_generation) {  // a new tune (or none): start from its first buffer
+        playing_generation = want;
+        playing_buffer = 0;
+        playing_pos = 0;
+    }
+    bool gave_back = false;
+    for (Buffer& b : buffers) {
+        const std::uint32_t g = b.generation.load(std::memory_order_acquire);
+        if (g != 0 && g != want) {
+            b.generation.store(0, std::memory_order_release);
+            gave_back = true;
+        }
+    }
+    int done = 0;
+    if (want != 0 && heard.load(std::memory_order_acquire) == want) {
+        while (done < samples) {
+            Buffer& b = buffers[playing_buffer];
+            if (b.generation.load(std::memory_order_acquire) != want) break;  // not rendered yet
+            const int n = std::min(samples - done, buffer_samples - playing_pos);
+            std::memcpy(out + done, b.samples.data() + playing_pos, n * sizeof(short));
+            done += n;
+            playing_pos += n;
+            if (playing_pos == buffer_samples) {  // played out: the thread renders it anew
+                b.generation.store(0, std::memory_order_release);
+                gave_back = true;
+                playing_buffer ^= 1;
+                playing_pos = 0;
+            }
+        }
+    }
+    std::fill(out + done, out + samples, 0);
+    if (gave_back) wake_worker();
+    return done;
 }
 
-// A fresh emulator with the tune loaded and its init run for `song`; false when the data is no
-// playable tune.
-bool load_tune(const std::uint8_t* data, std::size_t size, int song) {
-    if (data == nullptr || size == 0 || size > 0xFFFFFFFFu) return false;
-    tune = std::make_unique<SidTune>(data, static_cast<uint_least32_t>(size));
-    if (!tune->getStatus()) return false;
-    tune->selectSong(static_cast<unsigned>(std::max(song, 0)));
+void fill(std::int16_t* out, int frames) { fill_samples(out, frames); }
 
-    chip_builder = std::make_unique<ReSIDfpBuilder>("sid");
-    chip_builder->create(1);
-    if (!chip_builder->getStatus()) return false;
+// The routine's thread: takes each new tune, builds its emulator and keeps its buffers rendered.
+void worker_loop() {
+    SidRenderer renderer;
+    std::uint32_t current = 0;  // generation being rendered, 0 none
+    int next_buffer = 0;
+    for (;;) {
+        const std::uint32_t seen = work.load(std::memory_order_acquire);
+        Request taken;
+        {
+            std::lock_guard<std::mutex> lock(request_mutex);
+            if (quit) return;
+            if (request.tune) taken = std::move(request);
+        }
+        if (taken.tune) {
+            renderer.release();
+            current = 0;
+            if (taken.generation == wanted.load(std::memory_order_acquire) &&
+                renderer.load(std::move(taken.tune))) {
+                current = taken.generation;
+                next_buffer = 0;
+            }
+            loaded.store(taken.generation, std::memory_order_release);
+            loaded.notify_all();
+        }
+        if (current != 0 && current != wanted.load(std::memory_order_acquire)) {
+            renderer.release();
+            current = 0;
+        }
+        bool rendered = false;
+        Buffer& b = buffers[next_buffer];
+        if (current != 0 && b.generation.load(std::memory_order_acquire) == 0) {
+            // Play call by play call, so that a newer tune does not wait for a whole buffer.
+            bool stale = false;
+            for (int p = 0; p < plays_per_buffer && !stale; ++p) {
+                renderer.render(b.samples.data() + p * samples_per_play, samples_per_play);
+                stale = wanted.load(std::memory_order_acquire) != current;
+            }
+            if (!stale) {
+                b.generation.store(current, std::memory_order_release);
+                next_buffer ^= 1;
+                rendered = true;
+            }
+        }
+        if (!rendered) work.wait(seen, std::memory_order_acquire);
+    }
+}
 
-    emulator = std::make_unique<sidplayfp>();
-    SidConfig config;
-    config.frequency = sample_rate;
-    config.playback = SidConfig::MONO;
-    config.sidEmulation = chip_builder.get();
-    config.powerOnDelay = 0;  // the same start every time, not a random one
-    if (!emulator->config(config)) return false;
-    return emulator->load(tune.get());
+void stop_worker() {
+    if (!worker.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(request_mutex);
+        quit = true;
+    }
+    wake_worker();
+    worker.join();
+}
+
+// At exit: silence, detach and end the thread, so nothing is left running or joinable.
+void shut_down() {
+    sid_stop();
+    stop_worker();
+}
+
+void start_worker() {
+    if (worker.joinable()) return;
+    worker = std::thread(worker_loop);
+    audio_output_at_exit(shut_down);
 }
 
 }  // namespace
@@ -105,46 +208,68 @@ bool load_tune(const std::uint8_t* data, std::size_t size, int song) {
 
 void sid_play_tune(const std::uint8_t* data, std::size_t size, int song) {
     sid_stop();  // one tune at a time, whatever the caller did before
-    if (!load_tune(data, size, song)) {
-        release_emulator();
-        return;
+    if (!psid_header_plausible(data, size)) return;
+    auto tune = std::make_unique<SidTune>(data, static_cast<uint_least32_t>(size));
+    if (!tune->getStatus()) return;
+    tune->selectSong(static_cast<unsigned>(std::max(song, 0)));
+    output = audio_output_open(1, fill);
+    if (output == 0) return;  // no audio device: nothing plays
+    start_worker();
+    const std::uint32_t generation = ++last_generation;
+    wanted.store(generation, std::memory_order_release);
+    {
+        std::lock_guard<std::mutex> lock(request_mutex);
+        request.generation = generation;
+        request.tune = std::move(tune);
     }
-    for (auto& buffer : buffers) {
-        buffer.assign(buffer_samples, 0);
-        render(buffer);
-    }
-    buffer_playing = 0;
-    buffer_pos = 0;
-    refills_armed.store(true, std::memory_order_release);
-    output = audio_output_open(1, buffer_samples, fill);
-    if (output == 0) {  // no audio device: nothing plays
-        refills_armed.store(false);
-        release_emulator();
-    }
+    wake_worker();
 }
 
 void sid_resume() {
     if (output == 0) return;
+    heard.store(wanted.load(std::memory_order_relaxed), std::memory_order_release);
     manual_resumed = true;
     audio_output_resume(output);
 }
 
 void sid_stop() {
     if (output == 0) return;
-    refills_armed.store(false, std::memory_order_release);
-    audio_output_close(output);
+    wanted.store(0, std::memory_order_release);
+    heard.store(0, std::memory_order_release);
+    audio_output_close(output);  // the callback is out of the buffers from here on
     output = 0;
     manual_resumed = false;
-    release_emulator();
+    empty_stale(0);
+    wake_worker();  // drops the emulator
 }
 
 bool sid_output_open() { return output != 0; }
+
+void sid_wait_loaded() {
+    const auto give_up = std::chrono::steady_clock::now() + manual_wait;
+    while (last_generation != 0 && loaded.load(std::memory_order_acquire) < last_generation &&
+           std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
 
 bool sid_manual_pull(std::int16_t* out, int samples) {
     if (!audio_output_is_manual(output) || !manual_resumed) {
         std::fill(out, out + samples, 0);
         return false;
     }
-    fill(nullptr, reinterpret_cast<std::uint8_t*>(out), samples * static_cast<int>(sizeof(short)));
+    int done = 0;
+    auto give_up = std::chrono::steady_clock::now() + manual_wait;
+    while (done < samples) {
+        const int n = fill_samples(out + done, samples - done);
+        done += n;
+        if (n > 0) {
+            give_up = std::chrono::steady_clock::now() + manual_wait;
+        } else if (std::chrono::steady_clock::now() >= give_up) {
+            break;  // the rest stays silent
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
     return true;
 }

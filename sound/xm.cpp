@@ -86,6 +86,8 @@ std::thread mixer;
 std::mutex mixer_mutex;              // guards mixer_stop for the condition variable
 std::condition_variable mixer_wake;  // wakes the mixer early to stop
 bool mixer_stop = false;
+std::atomic<bool> mixer_stopping{false};  // ends a long mix_ahead early
+bool exit_stop_registered = false;
 
 AudioOutput output = 0;
 
@@ -159,10 +161,12 @@ void mix_block() {
     mixed_frames.store(first + block_frames, std::memory_order_release);  // publishes both
 }
 
-// Mixes every block the device has already played.
+// Mixes every block the device has already played (after a start, most of the ring), unless
+// the player is being stopped.
 void mix_ahead() {
     const std::uint64_t consumed = consumed_frames.load(std::memory_order_acquire);
-    while (mixed_frames.load(std::memory_order_relaxed) + block_frames <= consumed + ring_frames) {
+    while (mixed_frames.load(std::memory_order_relaxed) + block_frames <= consumed + ring_frames &&
+           !mixer_stopping.load(std::memory_order_relaxed)) {
         mix_block();
     }
 }
@@ -179,9 +183,7 @@ void mixer_loop() {
 
 // The device callback: hands out what is mixed (silence where the mixer is behind) and
 // publishes the tag of the block now heard.
-void fill(void*, std::uint8_t* bytes, int length) {
-    std::int16_t* out = reinterpret_cast<std::int16_t*>(bytes);
-    const int frames = length / 4;
+void fill(std::int16_t* out, int frames) {
     const std::uint64_t consumed = consumed_frames.load(std::memory_order_relaxed);
     const std::uint64_t mixed = mixed_frames.load(std::memory_order_acquire);
     const int ready = static_cast<int>(std::min<std::uint64_t>(frames, mixed - consumed));
@@ -209,6 +211,7 @@ void raise_mixer_priority() {
 }
 
 void stop_mixer() {
+    mixer_stopping.store(true, std::memory_order_relaxed);
     {
         std::lock_guard<std::mutex> lock(mixer_mutex);
         mixer_stop = true;
@@ -217,34 +220,41 @@ void stop_mixer() {
     mixer.join();
 }
 
+// At exit: the mixer thread ends and the module is released, so no thread is left joinable.
+void shut_down() {
+    xm_stop();
+    xm_free();
+}
+
 }  // namespace
 
 // ---- module functions --------------------------------------------------------------------------
 
-void xm_load_from_memory(const std::uint8_t* data, std::size_t size) {
+std::int32_t xm_load_from_memory(const std::uint8_t* data, std::size_t size) {
     static constexpr char id_text[] = "Extended Module: ";
     constexpr std::size_t id_length = sizeof id_text - 1;
     if (data == nullptr || size < 60 || size > 0x7FFFFFFF ||
         std::memcmp(data, id_text, id_length) != 0) {
-        return;
+        return 0;
     }
     xmp_context context = xmp_create_context();
-    if (context == nullptr) return;
+    if (context == nullptr) return 0;
     if (xmp_load_module_from_memory(context, data, static_cast<long>(size)) != 0) {
         xmp_free_context(context);
-        return;
+        return 0;
     }
     ModulePtr module(new Module, free_module);
     module->context = context;
     copy_cells(*module);
     // An earlier module is not stopped; if it is playing, `playing` keeps it until it stops.
     loaded = std::move(module);
+    return 1;
 }
 
 void xm_play() {
     xm_stop();
     if (!loaded || xmp_start_player(loaded->context, sample_rate, 0) != 0) return;
-    output = audio_output_open(2, block_frames, fill);
+    output = audio_output_open(2, fill);
     if (output == 0) {  // no audio device: nothing plays
         xmp_end_player(loaded->context);
         return;
@@ -260,14 +270,19 @@ void xm_play() {
     audible_tag.store(no_tag);
     for (int b = 0; b < primed_blocks; ++b) mix_block();
     mixer_stop = false;
+    mixer_stopping.store(false, std::memory_order_relaxed);
     mixer = std::thread(mixer_loop);
+    if (!exit_stop_registered) {
+        exit_stop_registered = true;
+        audio_output_at_exit(shut_down);
+    }
     raise_mixer_priority();
     audio_output_resume(output);
 }
 
 void xm_stop() {
     if (!playing) return;
-    audio_output_close(output);  // silent from here on
+    audio_output_close(output);  // silent from the device's next request on
     output = 0;
     stop_mixer();
     xmp_end_player(playing->context);
@@ -310,6 +325,6 @@ bool xm_manual_pull(std::int16_t* out, int frames) {
            std::chrono::steady_clock::now() < give_up) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    fill(nullptr, reinterpret_cast<std::uint8_t*>(out), frames * 4);
+    fill(out, frames);
     return true;
 }

@@ -5,9 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
-// Loads one module (whole XM file). An earlier module is kept, neither stopped nor freed.
-// Data that is not an XM module loads nothing.
-void xm_load_from_memory(const std::uint8_t* data, std::size_t size);
+// Loads one module (whole XM file): 1 when it became the loaded module, 0 when the data is not
+// an XM module that libxmp can load (nothing changes then). An earlier module is kept, neither
+// stopped nor freed.
+std::int32_t xm_load_from_memory(const std::uint8_t* data, std::size_t size);
 
 // Starts the loaded module from order 0, row 0, with its default speed and BPM.
 void xm_play();

@@ -36,8 +36,9 @@ void sid_play_tune(const std::uint8_t*, std::size_t size, int song) {
 void sid_resume() { calls.push_back("sid_resume"); }
 void sid_stop() { calls.push_back("sid_stop"); }
 
-void xm_load_from_memory(const std::uint8_t*, std::size_t size) {
+std::int32_t xm_load_from_memory(const std::uint8_t*, std::size_t size) {
     calls.push_back("xm_load " + std::to_string(size));
+    return 1;
 }
 void xm_play() { calls.push_back("xm_play"); }
 void xm_stop() { calls.push_back("xm_stop"); }

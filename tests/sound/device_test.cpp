@@ -1,5 +1,6 @@
-// The players on real SDL audio devices: SDL's disk driver captures what a device plays, the dummy
-// driver stands for a machine with a sound card, and an unknown driver for one without.
+// The players on the real SDL audio device they share: SDL's disk driver captures what it plays
+// (stereo), the dummy driver stands for a machine with a sound card, and an unknown driver for one
+// without.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,10 +19,12 @@ namespace {
 
 class Device : public ::testing::Test {
 protected:
+    void SetUp() override { sound_close_device(); }
     void TearDown() override {
         sid_stop();
         xm_stop();
         xm_free();
+        sound_close_device();
         if (!capture.empty()) std::remove(capture.c_str());
     }
 
@@ -30,6 +33,15 @@ protected:
         capture = fixtures::temp_path();
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    }
+
+    // The left side of what the device wrote, once it is closed.
+    std::vector<std::int16_t> captured_left() {
+        sound_close_device();
+        const auto stereo = fixtures::read_samples(capture);
+        std::vector<std::int16_t> left;
+        for (std::size_t i = 0; i + 1 < stereo.size(); i += 2) left.push_back(stereo[i]);
+        return left;
     }
 
     static void wait_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -43,9 +55,9 @@ TEST_F(Device, DiskCaptureOfTheTuneIsAudibleAtItsPitch) {
     sid_play_tune(tune.data(), tune.size(), 0);
     ASSERT_TRUE(sid_output_open());
     sid_resume();
-    wait_ms(600);
+    wait_ms(1500);  // the first emulator of a process builds its filter tables first
     sid_stop();
-    const auto samples = fixtures::read_samples(capture);
+    const auto samples = captured_left();
     ASSERT_GE(samples.size(), 10u * 882);
     // Skip what the driver wrote before the resume; then the first stretches rise a step each.
     std::size_t start = 0;
@@ -72,40 +84,40 @@ TEST_F(Device, DiskCaptureOfTheModuleIsAudible) {
     EXPECT_TRUE(heard_a_note);
     xm_stop();
     EXPECT_EQ(xm_get_note(0), 0);
-    const auto samples = fixtures::read_samples(capture);
-    ASSERT_GE(samples.size(), 2u * 884 * 10);
+    const auto samples = captured_left();
+    ASSERT_GE(samples.size(), 884u * 10);
     EXPECT_GT(fixtures::rms(samples.data(), static_cast<int>(samples.size())), 500);
 }
 
-TEST_F(Device, TuneAndModuleEachWorkWhileTheOtherHoldsTheDevice) {
-    // The dummy driver allows one device at a time: the second player stays silent, both keep
-    // working, and each plays once the other has stopped.
+TEST_F(Device, TuneAndModuleShareTheOneDevice) {
+    // The dummy driver allows one device at a time; both players are sources on it, so each
+    // plays whether or not the other does, and stopping one leaves the other playing.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const auto tune = fixtures::make_psid();
     const auto m = fixtures::make_module();
+    const auto module_heard = [] {
+        bool heard = false;
+        for (int i = 0; i < 200 && !heard; ++i, wait_ms(10)) {
+            heard = (xm_get_note(0) | xm_get_note(1) | xm_get_note(2) | xm_get_note(3)) != 0;
+        }
+        return heard;
+    };
     sid_play_tune(tune.data(), tune.size(), 0);
     sid_resume();
     ASSERT_TRUE(sid_output_open());
-    xm_load_from_memory(m.bytes.data(), m.bytes.size());
+    ASSERT_EQ(xm_load_from_memory(m.bytes.data(), m.bytes.size()), 1);
     xm_play();
-    EXPECT_TRUE(sid_output_open()) << "the tune keeps its device";
-    EXPECT_EQ(xm_get_channels(), 4);
-    for (int c = 0; c < 4; ++c) xm_get_note(c);
-    sid_stop();
-    xm_play();
+    EXPECT_TRUE(sid_output_open()) << "the tune stays attached";
     ASSERT_TRUE(xm_output_open());
-    bool heard = false;
-    for (int i = 0; i < 200 && !heard; ++i, wait_ms(10)) {
-        heard = (xm_get_note(0) | xm_get_note(1) | xm_get_note(2) | xm_get_note(3)) != 0;
-    }
-    EXPECT_TRUE(heard);
-    sid_play_tune(tune.data(), tune.size(), 0);
-    sid_resume();
-    EXPECT_TRUE(xm_output_open()) << "the module keeps its device";
-    xm_stop();
+    EXPECT_TRUE(module_heard()) << "the module plays beside the tune";
+    sid_stop();
+    EXPECT_TRUE(xm_output_open());
     sid_play_tune(tune.data(), tune.size(), 0);
     sid_resume();
     EXPECT_TRUE(sid_output_open());
+    xm_stop();
+    xm_play();
+    EXPECT_TRUE(module_heard()) << "the module restarts beside the tune";
 }
 
 TEST_F(Device, WithoutAnAudioDeviceEveryCallReturnsAndNothingPlays) {

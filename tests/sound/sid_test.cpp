@@ -161,4 +161,55 @@ TEST_F(Sid, JunkLoadsNothingAndAGoodTuneStillPlaysAfterwards) {
     expect_rising(pitches(pull(buffer_samples)), 20);
 }
 
+// A header whose fields do not fit its data is refused before libsidplayfp reads it (a data
+// offset past the end made the library read out of bounds).
+TEST_F(Sid, HeadersThatDoNotFitTheirDataLoadNothing) {
+    const auto good = fixtures::make_psid();
+    const auto put16 = [](std::vector<std::uint8_t>& t, std::size_t at, unsigned v) {
+        t[at] = static_cast<std::uint8_t>(v >> 8);
+        t[at + 1] = static_cast<std::uint8_t>(v);
+    };
+    struct Case {
+        const char* what;
+        std::size_t at;  // big-endian word in the header
+        unsigned value;
+    };
+    const Case cases[] = {
+        {"data offset past the end", 6, 0xFFFF},
+        {"data offset inside the header", 6, 0x0010},
+        {"data offset one past the header", 6, 0x007D},
+        {"version 0", 4, 0},
+        {"init outside the data", 10, 0x0800},
+        {"play outside the data", 12, 0xF000},
+        {"no songs", 14, 0},
+        {"more than 256 songs", 14, 257},
+        {"start song past the songs", 16, 2},
+        {"start song 0", 16, 0},
+        {"relocation pages past the memory", 0x78, 0xF020},
+    };
+    for (const Case& c : cases) {
+        auto t = good;
+        put16(t, c.at, c.value);
+        play(t, 0);
+        sid_resume();
+        EXPECT_FALSE(sid_output_open()) << c.what;
+        EXPECT_EQ(fixtures::rms(pull(play_samples).data(), play_samples), 0) << c.what;
+    }
+    // The data's own load address (header 0) must leave the data inside the 64 KiB memory, and
+    // there must be data after it.
+    auto high = good;
+    high[0x7C] = 0x00;
+    high[0x7D] = 0xFF;
+    auto bare = good;
+    bare.resize(0x7C + 2);
+    for (const auto* t : {&high, &bare}) {
+        play(*t, 0);
+        EXPECT_FALSE(sid_output_open());
+    }
+
+    play(good, 0);
+    sid_resume();
+    expect_rising(pitches(pull(buffer_samples)), 20);
+}
+
 }  // namespace

@@ -165,16 +165,16 @@ TEST_F(Xm, JunkLoadsNothingAndKeepsTheLoadedModule) {
     const std::vector<const std::vector<std::uint8_t>*> junk = {&truncated, &no_id, &id_only,
                                                                &garbage, &id_then_garbage};
     for (const auto* j : junk) {
-        xm_load_from_memory(j->data(), j->size());
+        EXPECT_EQ(xm_load_from_memory(j->data(), j->size()), 0);
         EXPECT_EQ(xm_get_channels(), 0);
         xm_play();
         EXPECT_FALSE(xm_output_open());
     }
-    xm_load_from_memory(nullptr, 0);
+    EXPECT_EQ(xm_load_from_memory(nullptr, 0), 0);
     EXPECT_EQ(xm_get_channels(), 0);
 
-    load(m);
-    for (const auto* j : junk) xm_load_from_memory(j->data(), j->size());
+    EXPECT_EQ(xm_load_from_memory(m.bytes.data(), m.bytes.size()), 1);
+    for (const auto* j : junk) EXPECT_EQ(xm_load_from_memory(j->data(), j->size()), 0);
     EXPECT_EQ(xm_get_channels(), 4);
     xm_play();
     expect_blocks(m, 0, 8);
