@@ -4,11 +4,19 @@
 // player the seconds are those it really mixed (`mixed_s` per run). The tunes and
 // modules are the sound tests' fixtures and, where the build has them, the built-in ones. The
 // audio is pulled through the test-driven output, so no sound card is involved.
+//
+// `switch/*` times what the intro's F-keys and the viewer's module buttons cost the frame: the
+// wall time of each sid_stop, sid_play_tune and sid_resume (and xm_stop, xm_free,
+// xm_load_from_memory, xm_play) on a real SDL device (SDL_AUDIODRIVER, dummy unless set; disk
+// behaves like a sound card whose close waits out its buffer), as the mean and the longest call
+// in milliseconds and as a share of a 60 Hz frame.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,9 +92,90 @@ void xm_ten_seconds(benchmark::State& state, std::vector<std::uint8_t> module) {
     state.counters["mixed_s"] = mixed_seconds / static_cast<double>(state.iterations());
 }
 
+double wall_ms(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Mean and longest of a kind of call, in ms and in 60 Hz frames.
+struct CallTimes {
+    double sum = 0, longest = 0;
+    long count = 0;
+    void add(double ms) {
+        sum += ms;
+        longest = std::max(longest, ms);
+        ++count;
+    }
+    void report(benchmark::State& state, const std::string& name) const {
+        state.counters[name + "_mean_ms"] = count ? sum / count : 0;
+        state.counters[name + "_max_ms"] = longest;
+        state.counters[name + "_max_frames"] = longest / (1000.0 / 60);
+    }
+};
+
+// One intro F-key: stop the tune, play another, make it audible; the tune plays a while between.
+void sid_switch(benchmark::State& state, std::vector<std::uint8_t> tune) {
+    sound_use_manual_output(false);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    sid_play_tune(tune.data(), tune.size(), 0);  // the device opens and the filter tables are built
+    sid_resume();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    CallTimes stop, play, resume;
+    for (auto _ : state) {
+        auto t = std::chrono::steady_clock::now();
+        sid_stop();
+        stop.add(wall_ms(t));
+        t = std::chrono::steady_clock::now();
+        sid_play_tune(tune.data(), tune.size(), 0);
+        play.add(wall_ms(t));
+        t = std::chrono::steady_clock::now();
+        sid_resume();
+        resume.add(wall_ms(t));
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        state.ResumeTiming();
+    }
+    sid_stop();
+    stop.report(state, "sid_stop");
+    play.report(state, "sid_play_tune");
+    resume.report(state, "sid_resume");
+}
+
+// One module button: stop, free, load and play.
+void xm_switch(benchmark::State& state, std::vector<std::uint8_t> module) {
+    sound_use_manual_output(false);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    CallTimes stop, load, play;
+    for (auto _ : state) {
+        auto t = std::chrono::steady_clock::now();
+        xm_stop();
+        xm_free();
+        stop.add(wall_ms(t));
+        t = std::chrono::steady_clock::now();
+        xm_load_from_memory(module.data(), module.size());
+        load.add(wall_ms(t));
+        t = std::chrono::steady_clock::now();
+        xm_play();
+        play.add(wall_ms(t));
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        state.ResumeTiming();
+    }
+    xm_stop();
+    xm_free();
+    stop.report(state, "xm_stop_free");
+    load.report(state, "xm_load");
+    play.report(state, "xm_play");
+}
+
 void register_all() {
     benchmark::RegisterBenchmark("sid_10s/fixture", sid_ten_seconds, fixtures::make_psid());
     benchmark::RegisterBenchmark("xm_10s/fixture", xm_ten_seconds, fixtures::make_module().bytes);
+    benchmark::RegisterBenchmark("switch/sid_fixture", sid_switch, fixtures::make_psid())
+        ->Iterations(30)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("switch/xm_fixture", xm_switch, fixtures::make_module().bytes)
+        ->Iterations(30)
+        ->UseRealTime();
 #ifdef BENCH_WITH_BUILTIN_MUSIC
     for (int n = 1; n <= music_tune_count; ++n) {
         if (music_sid_tune_sizes[n] == 0) continue;
