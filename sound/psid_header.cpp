@@ -45,3 +45,7 @@ bool psid_header_plausible(const std::uint8_t* data, std::size_t size) {
     }
     return true;
 }
+
+std::uint16_t psid_flags(const std::uint8_t* data) {
+    return word(data + 4) >= 2 ? static_cast<std::uint16_t>(word(data + 0x76)) : 0;
+}

@@ -12,3 +12,6 @@
 // and play addresses are 0 or inside the loaded data, whose song counts are 1..256 with the start
 // song among them, and whose relocation pages (version 2 on) stay inside the memory.
 bool psid_header_plausible(const std::uint8_t* data, std::size_t size);
+
+// The flags word (clock and chip model) of a plausible PSID file; 0 for version 1, which has none.
+std::uint16_t psid_flags(const std::uint8_t* data);

@@ -53,6 +53,7 @@ struct Buffer {
 struct Request {
     std::uint32_t generation = 0;
     std::unique_ptr<SidTune> tune;
+    std::uint16_t flags = 0;  // the header's clock and chip model
 };
 
 // ---- state -------------------------------------------------------------------------------------
@@ -150,7 +151,7 @@ void worker_loop() {
             renderer.release();
             current = 0;
             if (taken.generation == wanted.load(std::memory_order_acquire) &&
-                renderer.load(std::move(taken.tune))) {
+                renderer.load(std::move(taken.tune), taken.flags)) {
                 current = taken.generation;
                 next_buffer = 0;
             }
@@ -221,6 +222,7 @@ void sid_play_tune(const std::uint8_t* data, std::size_t size, int song) {
         std::lock_guard<std::mutex> lock(request_mutex);
         request.generation = generation;
         request.tune = std::move(tune);
+        request.flags = psid_flags(data);
     }
     wake_worker();
 }

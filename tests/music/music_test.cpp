@@ -96,6 +96,17 @@ TEST_P(TuneTest, LibraryLoaderReadsOneSongAtTheLoadAddressForAPalMachine) {
     EXPECT_STREQ(info->formatString(), "PlaySID one-file format (PSID)");
 }
 
+// The output stage starts charged: the DC level (10 ms running mean) moves no farther from
+// silence in the first 200 ms than the notes move it anywhere else (an uncharged start stepped
+// to 10-22% of full scale).
+TEST_P(TuneTest, StartsWithoutAStepBeyondTheMusicsOwn) {
+    const auto& r = tune_render(GetParam());
+    ASSERT_TRUE(r.loaded) << r.error;
+    const auto s = music_measure::measure_audio(r.audio, 1);
+    EXPECT_LT(s.start_dc, 0.10);
+    EXPECT_LT(s.start_dc, 1.15 * s.song_dc);
+}
+
 TEST_P(TuneTest, ThirtySecondsAreMusicWithADozenPitchesOnAllThreeVoices) {
     const auto& r = tune_render(GetParam());
     ASSERT_TRUE(r.loaded) << r.error;
@@ -183,6 +194,14 @@ TEST_P(ModuleTest, SoundsLikeMusicNoClippingNoLongSilence) {
     EXPECT_LE(s.clipped, 10);
     EXPECT_LT(s.longest_silence, 1.0);
     EXPECT_GE(s.tempo_bpm, 60.0);
+}
+
+// The render goes 3 s past the loop point, so a gap at the end of the song shows as silence.
+TEST_P(ModuleTest, ComesRoundWithoutAGap) {
+    const auto& r = module_render(GetParam());
+    ASSERT_TRUE(r.loaded);
+    ASSERT_TRUE(r.looped);
+    EXPECT_LT(music_measure::measure_audio(r.audio, 2).longest_silence, 0.1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltIn, ModuleTest, ::testing::Range(1, music_module_count + 1));

@@ -180,6 +180,30 @@ std::vector<std::uint8_t> make_psid(const PsidOptions& options) {
     return b;
 }
 
+std::vector<std::uint8_t> make_quiet_psid(std::uint8_t route, std::uint8_t mode_volume) {
+    const std::vector<std::uint8_t> code = {
+        0xA9, 0x40, 0x8D, 0x16, 0xD4,         // cutoff high byte
+        0xA9, route, 0x8D, 0x17, 0xD4,        // routing and resonance
+        0xA9, mode_volume, 0x8D, 0x18, 0xD4,  // mode and volume
+        0x60,                                 // RTS: end of init
+        0x60,                                 // RTS: play
+    };
+    std::vector<std::uint8_t> b(0x7C, 0);
+    std::memcpy(b.data(), "PSID", 4);
+    put_be16(b, 4, 2);
+    put_be16(b, 6, 0x7C);
+    put_be16(b, 8, 0);
+    put_be16(b, 10, 0x1000);
+    put_be16(b, 12, 0x1000 + static_cast<int>(code.size()) - 1);
+    put_be16(b, 14, 1);
+    put_be16(b, 16, 1);
+    put_be16(b, 118, 0x0014);  // PAL, 6581
+    b.push_back(0x00);
+    b.push_back(0x10);
+    b.insert(b.end(), code.begin(), code.end());
+    return b;
+}
+
 double sid_pitch(int high) { return high * 256.0 * 985248.0 / 16777216.0; }
 
 Module make_module() {

@@ -21,6 +21,10 @@ struct PsidOptions {
 };
 std::vector<std::uint8_t> make_psid(const PsidOptions& options = {});
 
+// A PSID v2 tune at $1000 that plays nothing: its init writes the filter cutoff ($40), the filter
+// routing and the mode/volume register; its play routine returns at once.
+std::vector<std::uint8_t> make_quiet_psid(std::uint8_t route, std::uint8_t mode_volume);
+
 // The pitch in Hz that the fixture's voice 1 plays with `high` in its frequency high byte.
 double sid_pitch(int high);
 

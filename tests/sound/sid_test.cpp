@@ -2,6 +2,7 @@
 // what the prepared and refilled buffers hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -210,6 +211,28 @@ TEST_F(Sid, HeadersThatDoNotFitTheirDataLoadNothing) {
     play(good, 0);
     sid_resume();
     expect_rising(pitches(pull(buffer_samples)), 20);
+}
+
+// A freshly reset emulator's output stage starts uncharged, so a tune that plays nothing at all
+// came out as a step to the chip's standing level (-9% to -23% of full scale) draining away over
+// half a second. Played as from a charged stage, it stays silent.
+TEST_F(Sid, ATuneThatPlaysNothingIsSilentFromItsFirstSample) {
+    struct Case {
+        std::uint8_t route, mode_volume;
+    };
+    for (const Case c : {Case{0x00, 0x0F}, Case{0x62, 0x1F}, Case{0x00, 0x00}}) {
+        const auto tune = fixtures::make_quiet_psid(c.route, c.mode_volume);
+        play(tune, 0);
+        sid_resume();
+        const auto heard = pull(6 * buffer_samples);  // 0.96 s
+        double farthest = 0;
+        for (std::size_t at = 0; at + 441 <= heard.size(); at += 441) {
+            double sum = 0;
+            for (std::size_t i = at; i < at + 441; ++i) sum += heard[i];
+            farthest = std::max(farthest, std::abs(sum / 441) / 32768);
+        }
+        EXPECT_LT(farthest, 0.002) << "route " << int(c.route) << " mode/volume " << int(c.mode_volume);
+    }
 }
 
 }  // namespace

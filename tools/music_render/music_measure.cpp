@@ -1,16 +1,17 @@
 // music_measure: offline rendering and measurement of tunes and modules (see music_measure.h).
 #include "music_measure.h"
 
-#include <sidplayfp/SidConfig.h>
 #include <sidplayfp/SidTune.h>
-#include <sidplayfp/builders/residfp.h>
-#include <sidplayfp/sidplayfp.h>
 #include <xmp.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <set>
+
+#include "sound/psid_header.h"
+#include "sound/sid_render.h"
 
 namespace music_measure {
 
@@ -21,8 +22,18 @@ namespace {
 constexpr int kFrameSamples = 882;           // 1/50 s at 44,100 Hz
 constexpr double kPalClock = 985248.0;        // Hz, the SID clock of a PAL machine
 constexpr int kHop = 441;                     // onset analysis step: 10 ms
+constexpr double kPastLoopSeconds = 3.0;      // rendered past a module's loop point
+constexpr int kMeanWindow = 441;              // the DC level: a 10 ms running mean
+constexpr double kStartSeconds = 0.2;         // the start whose DC level is judged
 
 double to_dbfs(double linear) { return linear > 0 ? 20.0 * std::log10(linear / 32768.0) : -200.0; }
+
+// The mean of the channels of frame i.
+double mono_at(const std::vector<std::int16_t>& audio, int channels, std::size_t i) {
+    double v = 0;
+    for (int c = 0; c < channels; ++c) v += audio[i * channels + c];
+    return v / channels;
+}
 
 // Mono energy per 10 ms window.
 std::vector<double> window_energy(const std::vector<std::int16_t>& audio, int channels) {
@@ -77,28 +88,22 @@ double tempo_of(const std::vector<double>& onset, std::size_t begin, std::size_t
 
 SidRender render_sid(const std::uint8_t* data, std::size_t size, double seconds) {
     SidRender out;
-    SidTune tune(data, static_cast<uint_least32_t>(size));
-    if (!tune.getStatus()) { out.error = tune.statusString(); return out; }
-    tune.selectSong(0);
-    sidplayfp engine;
-    ReSIDfpBuilder builder("music_measure");
-    builder.create(1);
-    if (!builder.getStatus()) { out.error = builder.error(); return out; }
-    SidConfig cfg;
-    cfg.frequency = kRate;
-    cfg.playback = SidConfig::MONO;
-    cfg.sidEmulation = &builder;
-    cfg.powerOnDelay = 0;  // the default is random; a fixed start makes renders repeatable
-    if (!engine.config(cfg) || !engine.load(&tune)) { out.error = engine.error(); return out; }
+    auto tune = std::make_unique<SidTune>(data, static_cast<uint_least32_t>(size));
+    if (!tune->getStatus()) { out.error = tune->statusString(); return out; }
+    tune->selectSong(0);
+    // The magazine's own renderer: the same emulator settings and the same charged output stage.
+    SidRenderer renderer;
+    if (!renderer.load(std::move(tune), size > 0x78 ? psid_flags(data) : 0)) {
+        out.error = "the emulator refused the tune";
+        return out;
+    }
     out.loaded = true;
     const long frames = std::lround(seconds * 50.0);
     std::vector<short> buffer(kFrameSamples);
     for (long f = 0; f < frames; ++f) {
-        const unsigned made = engine.play(buffer.data(), kFrameSamples);
-        out.audio.insert(out.audio.end(), buffer.begin(), buffer.begin() + made);
-        std::array<std::uint8_t, 32> regs{};
-        engine.getSidStatus(0, regs.data());
-        out.registers.push_back(regs);
+        renderer.render(buffer.data(), kFrameSamples);
+        out.audio.insert(out.audio.end(), buffer.begin(), buffer.end());
+        out.registers.push_back(renderer.registers());
     }
     return out;
 }
@@ -129,16 +134,22 @@ XmRender render_xm(const std::uint8_t* data, std::size_t size, double max_second
     }
     xmp_start_player(ctx, kRate, 0);
     double played = 0.0;
+    double after_loop = 0.0;
     xmp_frame_info fi;
-    while (played < max_seconds) {
+    while (played < max_seconds && after_loop < kPastLoopSeconds) {
         if (xmp_play_frame(ctx) != 0) break;
         xmp_get_frame_info(ctx, &fi);
-        if (fi.loop_count > 0) { out.looped = true; break; }
+        const double tick = fi.buffer_size / 4.0 / kRate;
+        if (fi.loop_count > 0) {
+            if (!out.looped) out.seconds_before_loop = played;
+            out.looped = true;
+            after_loop += tick;
+        }
         const auto* samples = static_cast<const std::int16_t*>(fi.buffer);
         out.audio.insert(out.audio.end(), samples, samples + fi.buffer_size / 2);
-        played += fi.buffer_size / 4.0 / kRate;
+        played += tick;
     }
-    out.seconds_before_loop = played;
+    if (!out.looped) out.seconds_before_loop = played;
     xmp_end_player(ctx);
     xmp_release_module(ctx);
     xmp_free_context(ctx);
@@ -170,6 +181,25 @@ AudioStats measure_audio(const std::vector<std::int16_t>& audio, int channels) {
         longest = std::max(longest, run);
     }
     s.longest_silence = longest * kHop / static_cast<double>(kRate);
+
+    // The DC level at the start against the music's own: the 10 ms running mean's largest
+    // distance from 0 (the silence before the piece) over its first 200 ms, and over any other
+    // 200 ms of it.
+    const std::size_t frames = audio.size() / channels;
+    const std::size_t start_frames = static_cast<std::size_t>(kStartSeconds * kRate);
+    if (frames >= kMeanWindow) {
+        double sum = 0;
+        for (std::size_t i = 0; i < kMeanWindow; ++i) sum += mono_at(audio, channels, i);
+        for (std::size_t t = 0; t + kMeanWindow <= frames; ++t) {
+            if (t > 0) sum += mono_at(audio, channels, t + kMeanWindow - 1) - mono_at(audio, channels, t - 1);
+            const double level = std::abs(sum / kMeanWindow) / 32768.0;
+            if (t + kMeanWindow <= start_frames) {
+                s.start_dc = std::max(s.start_dc, level);
+            } else if (t >= start_frames) {
+                s.song_dc = std::max(s.song_dc, level);
+            }
+        }
+    }
 
     // Onsets: rises of the log energy from one window to the next.
     std::vector<double> onset(energy.size(), 0.0);

@@ -31,7 +31,8 @@ struct XmRender {
     int bpm = 0;                         // as libxmp read them
     std::vector<std::int16_t> audio;     // interleaved stereo samples
     double seconds_before_loop = 0.0;    // played time until libxmp's loop_count first rose
-    bool looped = false;                 // the song came round within the rendered time
+    bool looped = false;                 // the song came round within the rendered time (the
+                                         // audio goes on 3 s past that, so the wrap is heard)
     std::vector<int> notes;              // every note cell of the song (file numbering, 1..96)
 };
 
@@ -45,12 +46,16 @@ struct AudioStats {
     double tempo_min = 0.0;         // lowest and highest tempo over 10 s stretches
     double tempo_max = 0.0;
     double tempo_steady = 0.0;      // share of 10 s stretches that find the same pulse
+    double start_dc = 0.0;          // DC level (10 ms running mean) at its farthest from 0 in
+                                    // the first 200 ms, as a share of full scale: the start step
+    double song_dc = 0.0;           // the same over the rest: the music's own movement
 };
 
 // ---- functions -----------------------------------------------------------------------------
 
-// Loads a PSID with libsidplayfp, plays its first song for `seconds` and keeps the audio and
-// the SID registers of every 882-sample frame.
+// Loads a PSID with libsidplayfp, plays its first song for `seconds` through the magazine's own
+// renderer (sound/sid_render.h) and keeps the audio and the SID registers of every 882-sample
+// frame.
 SidRender render_sid(const std::uint8_t* data, std::size_t size, double seconds);
 
 // Loads an XM with libxmp and plays it tick by tick until the song loops or `max_seconds`

@@ -1,6 +1,8 @@
 // music_render: plays every built-in tune and module offline, writes each as a WAV file and
-// prints what a listener would check: level, peak, clipped samples, the longest silence and the
-// tempo (overall and its spread over 10 s stretches).
+// prints what a listener would check: level, peak, clipped samples, the longest silence (for a
+// module across its loop point too), the tempo (overall and its spread over 10 s stretches) and
+// the start step: how far the DC level (10 ms running mean) moves from silence in the first
+// 200 ms, next to the farthest it moves anywhere else in the piece.
 //
 //   music_render OUTDIR [TUNE_SECONDS]
 #include "assets/music.h"
@@ -15,9 +17,11 @@ namespace {
 
 void print_stats(const char* name, const music_measure::AudioStats& s, const char* extra) {
     std::printf("%-10s %6.1f s  rms %6.1f dBFS  peak %6.1f dBFS  clipped %5ld  silence %5.2f s  "
-                "tempo %5.1f bpm (%5.1f..%5.1f, %3.0f%% steady)  %s\n",
+                "tempo %5.1f bpm (%5.1f..%5.1f, %3.0f%% steady)  start step %4.1f%% (song %4.1f%%)  "
+                "%s\n",
                 name, s.seconds, s.rms_dbfs, s.peak_dbfs, s.clipped, s.longest_silence,
-                s.tempo_bpm, s.tempo_min, s.tempo_max, 100.0 * s.tempo_steady, extra);
+                s.tempo_bpm, s.tempo_min, s.tempo_max, 100.0 * s.tempo_steady, 100.0 * s.start_dc,
+                100.0 * s.song_dc, extra);
 }
 
 }  // namespace
