@@ -92,15 +92,16 @@ void xm_ten_seconds(benchmark::State& state, std::vector<std::uint8_t> module) {
     state.counters["mixed_s"] = mixed_seconds / static_cast<double>(state.iterations());
 }
 
-double wall_ms(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
-}
-
 // Mean and longest of a kind of call, in ms and in 60 Hz frames.
 struct CallTimes {
     double sum = 0, longest = 0;
     long count = 0;
-    void add(double ms) {
+    template <typename Call>
+    void time(Call call) {
+        const auto start = std::chrono::steady_clock::now();
+        call();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         sum += ms;
         longest = std::max(longest, ms);
         ++count;
@@ -112,7 +113,14 @@ struct CallTimes {
     }
 };
 
-// One intro F-key: stop the tune, play another, make it audible; the tune plays a while between.
+// Lets the music play 100 ms between two switches, outside the timing.
+void play_a_while(benchmark::State& state) {
+    state.PauseTiming();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    state.ResumeTiming();
+}
+
+// One intro F-key: stop the tune, play another, make it audible.
 void sid_switch(benchmark::State& state, std::vector<std::uint8_t> tune) {
     sound_use_manual_output(false);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -121,18 +129,10 @@ void sid_switch(benchmark::State& state, std::vector<std::uint8_t> tune) {
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     CallTimes stop, play, resume;
     for (auto _ : state) {
-        auto t = std::chrono::steady_clock::now();
-        sid_stop();
-        stop.add(wall_ms(t));
-        t = std::chrono::steady_clock::now();
-        sid_play_tune(tune.data(), tune.size(), 0);
-        play.add(wall_ms(t));
-        t = std::chrono::steady_clock::now();
-        sid_resume();
-        resume.add(wall_ms(t));
-        state.PauseTiming();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        state.ResumeTiming();
+        stop.time([] { sid_stop(); });
+        play.time([&] { sid_play_tune(tune.data(), tune.size(), 0); });
+        resume.time([] { sid_resume(); });
+        play_a_while(state);
     }
     sid_stop();
     stop.report(state, "sid_stop");
@@ -146,19 +146,10 @@ void xm_switch(benchmark::State& state, std::vector<std::uint8_t> module) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     CallTimes stop, load, play;
     for (auto _ : state) {
-        auto t = std::chrono::steady_clock::now();
-        xm_stop();
-        xm_free();
-        stop.add(wall_ms(t));
-        t = std::chrono::steady_clock::now();
-        xm_load_from_memory(module.data(), module.size());
-        load.add(wall_ms(t));
-        t = std::chrono::steady_clock::now();
-        xm_play();
-        play.add(wall_ms(t));
-        state.PauseTiming();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        state.ResumeTiming();
+        stop.time([] { xm_stop(); xm_free(); });
+        load.time([&] { xm_load_from_memory(module.data(), module.size()); });
+        play.time([] { xm_play(); });
+        play_a_while(state);
     }
     xm_stop();
     xm_free();
