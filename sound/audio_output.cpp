@@ -47,6 +47,7 @@ struct Source {
 // ---- state -------------------------------------------------------------------------------------
 bool manual_mode = false;            // outputs opened now are manual
 SDL_AudioDeviceID device = 0;        // the shared device, 0 while closed
+bool device_missing = false;         // opening failed: no audio device, not asked again
 std::array<Source, source_count> sources;
 std::vector<std::int16_t> scratch;   // one source's samples for a request (device thread)
 std::array<void (*)(), max_exit_stops> exit_stops{};  // the players' stops, in order registered
@@ -98,8 +99,12 @@ void register_exit() {
     std::atexit(run_exit_stops);
 }
 
+// Opens the device once. Without one, trying again costs every start a few milliseconds of
+// driver probing (and the drivers' complaints), so the answer is kept.
 bool open_device() {
     if (device != 0) return true;
+    if (device_missing) return false;
+    device_missing = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
     want.freq = sample_rate;
@@ -115,6 +120,7 @@ bool open_device() {
     }
     scratch.assign(static_cast<std::size_t>(device_frames) * 2, 0);
     device = id;
+    device_missing = false;
     register_exit();
     SDL_PauseAudioDevice(device, 0);  // plays silence until a source is resumed
     return true;
@@ -134,6 +140,7 @@ void sound_close_device() {
         if (s.attached.load()) return;  // a player still uses it
     }
     close_device();
+    device_missing = false;
 }
 
 AudioOutput audio_output_open(int channels, AudioFill fill) {

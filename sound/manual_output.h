@@ -8,8 +8,9 @@
 // Outputs opened from now on are manual (true) or sources on the SDL device (false, the default).
 void sound_use_manual_output(bool on);
 
-// Closes the shared SDL device when no player is attached to it, so that the next start opens it
-// afresh with the driver SDL_AUDIODRIVER names then. The program keeps it open to the end.
+// Closes the shared SDL device when no player is attached to it (and forgets that none could be
+// opened), so that the next start opens it afresh with the driver SDL_AUDIODRIVER names then.
+// The program keeps it open to the end.
 void sound_close_device();
 
 // Waits (up to 2 s) until the SID routine's thread has taken the tune of the last sid_play_tune:
