@@ -11,14 +11,21 @@
 //
 // At exit (return from main or `exit` anywhere) the players' stops run first, then the device
 // closes, all before static objects are destroyed; no thread is left joinable and no callback
-// runs into freed memory.
+// runs into freed memory. A hang-up, interrupt or termination signal whose action is still the
+// default (ending the process) is caught while the device is open: its handler only writes the
+// signal's number into a pipe, and a watcher thread then asks the players' threads to end,
+// closes the device and raises the signal again with its default action.
 #include "audio_output.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -33,7 +40,8 @@ constexpr int device_frames = 882;  // one device request: 1/50 s
 constexpr int source_count = 2;     // the SID routine and the module player
 // Handle of a manual output: never a source handle (those are 1..source_count).
 constexpr AudioOutput manual_handle = 0xFFFFFFFFu;
-constexpr int max_exit_stops = 4;
+constexpr int max_players = 4;
+constexpr int ending_signals[] = {SIGHUP, SIGINT, SIGTERM};
 
 // ---- types -------------------------------------------------------------------------------------
 struct Source {
@@ -46,13 +54,17 @@ struct Source {
 
 // ---- state -------------------------------------------------------------------------------------
 bool manual_mode = false;            // outputs opened now are manual
-SDL_AudioDeviceID device = 0;        // the shared device, 0 while closed
+std::atomic<SDL_AudioDeviceID> device{0};  // the shared device, 0 while closed
 bool device_missing = false;         // opening failed: no audio device, not asked again
 std::array<Source, source_count> sources;
 std::vector<std::int16_t> scratch;   // one source's samples for a request (device thread)
-std::array<void (*)(), max_exit_stops> exit_stops{};  // the players' stops, in order registered
-int exit_stop_count = 0;
+std::array<void (*)(), max_players> exit_stops{};    // the players' stops, in order registered
+std::array<void (*)(), max_players> signal_halts{};  // and their halts for a signal
+std::atomic<int> player_count{0};
 bool exit_registered = false;
+int signal_read_fd = -1;               // the watcher's end of the signal pipe
+std::atomic<int> signal_write_fd{-1};  // the handler's end, -1 once the process exits
+std::thread signal_watcher;
 
 // ---- internal functions ------------------------------------------------------------------------
 
@@ -82,15 +94,80 @@ void device_callback(void*, Uint8* bytes, int length) {
 }
 
 void close_device() {
-    if (device == 0) return;
-    SDL_CloseAudioDevice(device);  // waits for the device thread: only at exit or in tests
+    const SDL_AudioDeviceID id = device.exchange(0);
+    if (id == 0) return;
+    SDL_CloseAudioDevice(id);  // waits for the device thread: only at the end or in tests
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    device = 0;
+}
+
+void end_signal_watch() {
+    const int fd = signal_write_fd.exchange(-1);
+    if (fd < 0) return;
+    close(fd);  // the watcher reads the end of the pipe and returns
+    signal_watcher.join();
+    close(signal_read_fd);
 }
 
 void run_exit_stops() {
-    for (int i = exit_stop_count - 1; i >= 0; --i) exit_stops[i]();
+    end_signal_watch();
+    for (int i = player_count.load() - 1; i >= 0; --i) exit_stops[i]();
     close_device();
+}
+
+// The watcher's work for a signal that ends the process.
+void end_by_signal(int sig) {
+    for (int i = player_count.load() - 1; i >= 0; --i) signal_halts[i]();
+    for (Source& s : sources) {
+        s.resumed.store(false);
+        while (s.busy.load()) std::this_thread::yield();
+    }
+    const SDL_AudioDeviceID id = device.exchange(0);
+    if (id != 0) SDL_CloseAudioDevice(id);
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+void watch_signals(int fd) {
+    for (;;) {
+        unsigned char sig = 0;
+        const ssize_t n = read(fd, &sig, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n != 1) return;  // the write end closed: the process is exiting
+        end_by_signal(sig);
+    }
+}
+
+// Async-signal-safe: passes the signal to the watcher, or ends the process at once without one.
+void on_ending_signal(int sig) {
+    const int fd = signal_write_fd.load();
+    const unsigned char byte = static_cast<unsigned char>(sig);
+    if (fd < 0 || write(fd, &byte, 1) != 1) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+    }
+}
+
+// Catches the ending signals that still have their default action, once per process.
+void start_signal_watch() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    fcntl(fds[0], F_SETFL, 0);  // the watcher blocks; the handler never does
+    signal_read_fd = fds[0];
+    signal_write_fd.store(fds[1]);
+    signal_watcher = std::thread(watch_signals, fds[0]);
+    for (int sig : ending_signals) {
+        struct sigaction old {};
+        if (sigaction(sig, nullptr, &old) != 0) continue;
+        if ((old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL) continue;  // someone's own
+        struct sigaction action {};
+        action.sa_handler = on_ending_signal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(sig, &action, nullptr);
+    }
 }
 
 void register_exit() {
@@ -102,7 +179,7 @@ void register_exit() {
 // Opens the device once. Without one, trying again costs every start a few milliseconds of
 // driver probing (and the drivers' complaints), so the answer is kept.
 bool open_device() {
-    if (device != 0) return true;
+    if (device.load() != 0) return true;
     if (device_missing) return false;
     device_missing = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -119,10 +196,11 @@ bool open_device() {
         return false;
     }
     scratch.assign(static_cast<std::size_t>(device_frames) * 2, 0);
-    device = id;
+    device.store(id);
     device_missing = false;
     register_exit();
-    SDL_PauseAudioDevice(device, 0);  // plays silence until a source is resumed
+    start_signal_watch();
+    SDL_PauseAudioDevice(id, 0);  // plays silence until a source is resumed
     return true;
 }
 
@@ -171,8 +249,11 @@ void audio_output_close(AudioOutput output) {
 
 bool audio_output_is_manual(AudioOutput output) { return output == manual_handle; }
 
-void audio_output_at_exit(void (*stop)()) {
-    if (exit_stop_count == max_exit_stops) return;
-    exit_stops[exit_stop_count++] = stop;
+void audio_output_at_end(void (*at_exit)(), void (*at_signal)()) {
+    const int n = player_count.load();
+    if (n == max_players) return;
+    exit_stops[n] = at_exit;
+    signal_halts[n] = at_signal;
+    player_count.store(n + 1);  // publishes both to the watcher
     register_exit();
 }

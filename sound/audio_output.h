@@ -30,7 +30,11 @@ void audio_output_close(AudioOutput output);
 // True when `output` is the test's stand-in rather than a source on the SDL device.
 bool audio_output_is_manual(AudioOutput output);
 
-// Runs `stop` once when the process ends, however it ends through exit (return from main, or
-// `exit` from any library), before the device closes and before static objects are destroyed.
-// Each player registers the stop of its own thread here.
-void audio_output_at_exit(void (*stop)());
+// How a player's thread ends with the process; each player registers once, when it first starts
+// its thread. `at_exit` runs when the process ends through exit (return from main, or `exit` from
+// any library), on that thread, before the device closes and before static objects are
+// destroyed. `at_signal` runs when a hang-up, interrupt or termination signal that nothing else
+// handles ends the process, on the sound layer's own watcher thread while the others may still
+// run: it only asks the player's thread to end and waits a moment for it. The device then closes
+// and the signal ends the process as it would have.
+void audio_output_at_end(void (*at_exit)(), void (*at_signal)());

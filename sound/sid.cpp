@@ -72,6 +72,7 @@ std::uint32_t last_generation = 0;
 AudioOutput output = 0;  // attached source, 0 when none
 bool manual_resumed = false;
 std::thread worker;
+std::atomic<bool> worker_running{false};  // cleared as the thread's loop returns
 
 // The callback only.
 std::uint32_t playing_generation = 0;
@@ -136,6 +137,9 @@ void fill(std::int16_t* out, int frames) { fill_samples(out, frames); }
 
 // The routine's thread: takes each new tune, builds its emulator and keeps its buffers rendered.
 void worker_loop() {
+    struct Running {
+        ~Running() { worker_running.store(false); }
+    } running;
     SidRenderer renderer;
     std::uint32_t current = 0;  // generation being rendered, 0 none
     int next_buffer = 0;
@@ -197,10 +201,24 @@ void shut_down() {
     stop_worker();
 }
 
+// For a signal that ends the process: the thread ends (a moment's wait for it at most).
+void halt() {
+    {
+        std::lock_guard<std::mutex> lock(request_mutex);
+        quit = true;
+    }
+    wake_worker();
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (worker_running.load() && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 void start_worker() {
     if (worker.joinable()) return;
+    worker_running.store(true);
     worker = std::thread(worker_loop);
-    audio_output_at_exit(shut_down);
+    audio_output_at_end(shut_down, halt);
 }
 
 }  // namespace

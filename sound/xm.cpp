@@ -87,6 +87,7 @@ std::mutex mixer_mutex;              // guards mixer_stop for the condition vari
 std::condition_variable mixer_wake;  // wakes the mixer early to stop
 bool mixer_stop = false;
 std::atomic<bool> mixer_stopping{false};  // ends a long mix_ahead early
+std::atomic<bool> mixer_running{false};   // cleared as the mixer's loop returns
 bool exit_stop_registered = false;
 
 AudioOutput output = 0;
@@ -179,6 +180,7 @@ void mixer_loop() {
         lock.lock();
         mixer_wake.wait_for(lock, poll_interval, [] { return mixer_stop; });
     }
+    mixer_running.store(false);
 }
 
 // The device callback: hands out what is mixed (silence where the mixer is behind) and
@@ -226,6 +228,20 @@ void shut_down() {
     xm_free();
 }
 
+// For a signal that ends the process: the mixer stops mixing (a moment's wait for it at most).
+void halt() {
+    mixer_stopping.store(true, std::memory_order_relaxed);
+    {
+        std::lock_guard<std::mutex> lock(mixer_mutex);
+        mixer_stop = true;
+    }
+    mixer_wake.notify_all();
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (mixer_running.load() && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 }  // namespace
 
 // ---- module functions --------------------------------------------------------------------------
@@ -271,10 +287,11 @@ void xm_play() {
     for (int b = 0; b < primed_blocks; ++b) mix_block();
     mixer_stop = false;
     mixer_stopping.store(false, std::memory_order_relaxed);
+    mixer_running.store(true);
     mixer = std::thread(mixer_loop);
     if (!exit_stop_registered) {
         exit_stop_registered = true;
-        audio_output_at_exit(shut_down);
+        audio_output_at_end(shut_down, halt);
     }
     raise_mixer_priority();
     audio_output_resume(output);
