@@ -4,7 +4,7 @@
 
 // Draws one viewer picture: skin, button highlights, menu, page rules and text at scroll_line,
 // spectrum bars while the music is on, ticker. No pointer, no scroll knob, no input.
-// Only the wipes call it.
+// The wipes and each viewer frame (run_viewer_frame) call it.
 void compose_view();
 
 // Closes the curtain over the text area in 75 presented frames (reach 0, 10, ..., 740).

@@ -6,24 +6,17 @@
 
 #include "display/display.h"
 #include "display/keys.h"
-#include "engine/input_handlers.h"
 #include "engine/intro_backdrop.h"
 #include "engine/intro_text.h"
-#include "engine/menu_panel.h"
 #include "engine/music.h"
-#include "engine/page_view.h"
-#include "engine/scroll_bar.h"
 #include "engine/skins.h"
-#include "engine/spectrum.h"
 #include "engine/state.h"
+#include "engine/viewer_frame.h"
 #include "platform/platform.h"
 #include "sound/sid.h"
 #include "sound/xm.h"
 
 namespace {
-
-// Rows the viewport shows whole: scrolling stops when this many lines remain.
-constexpr int visible_lines = 33;
 
 void clear_frame() { std::fill(state.frame_buffer.begin(), state.frame_buffer.end(), 0u); }
 
@@ -89,61 +82,6 @@ void run_transition() {
     start_module_1();
     clear_frame();
     render_skin_backgrounds(0, 0, 799, 599, 0, 0);
-}
-
-void scroll_by_keys_and_wheel() {
-    const int last_top = state.page_length - visible_lines;
-
-    if (key_state(vk_down) != 0 && state.scroll_line < last_top) {
-        state.scroll_pixel -= 6;
-        if (state.scroll_pixel <= 0) {
-            state.scroll_line = std::min(state.scroll_line + 1, last_top);
-            state.scroll_pixel += 12;
-        }
-    }
-    if (key_state(vk_up) != 0 && state.scroll_line > 0) {
-        state.scroll_pixel += 6;
-        if (state.scroll_pixel >= 11) {
-            state.scroll_line = std::max(state.scroll_line - 1, 0);
-            state.scroll_pixel -= 12;
-        }
-    }
-
-    state.wheel_prev = state.wheel_now;
-    state.wheel_now = static_cast<double>(display_mouse_wheel());
-    if (state.wheel_now < state.wheel_prev && state.scroll_line < last_top) {
-        state.scroll_line += static_cast<int>(std::floor((state.wheel_prev - state.wheel_now) * 4));
-        if (state.scroll_line >= last_top) state.scroll_line = last_top;
-    }
-    if (state.wheel_now > state.wheel_prev && state.scroll_line > 0) {
-        state.scroll_line -= static_cast<int>(std::floor((state.wheel_now - state.wheel_prev) * 4));
-        if (state.scroll_line < 0) state.scroll_line = 0;
-    }
-}
-
-void run_viewer_frame() {
-    state.frame_start = platform_clock();
-    scroll_by_keys_and_wheel();
-    handle_buttons();
-    handle_menu_click();
-    copy_skin_background();
-    draw_button_glow();
-    draw_menu();
-    draw_page_rules(state.scroll_line);
-    draw_page_text(state.scroll_line);
-    if (state.button_active[6] == 0) update_spectrum();
-    draw_ticker();
-    if (state.page_length <= 32) {
-        state.scroll_pixel = 5;
-    } else {
-        draw_scroll_knob();
-        handle_scroll_drag();
-    }
-    draw_pointer(state.mouse_x, state.mouse_y);
-    display_present(state.frame_buffer.data());
-    poll_input();
-    platform_sleep_ms(1);
-    state.anim_time += (platform_clock() - state.frame_start) * 250;
 }
 
 void run_viewer_loop() {

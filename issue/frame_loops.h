@@ -15,14 +15,9 @@ void run_intro_loop();
 // Stops the tune, six flashes, starts background module 1 and renders both skins.
 void run_transition();
 
-// One viewer frame, from the clock reading at its start to the animation clock's advance.
-void run_viewer_frame();
-
-// Viewer frames until Escape is newly pressed or the quit button was clicked.
+// Viewer frames (run_viewer_frame, engine/viewer_frame.h) until Escape is newly pressed or the
+// quit button was clicked.
 void run_viewer_loop();
 
 // Stops and frees the module and closes the display (the caller then ends with exit code 0).
 void shut_down();
-
-// The arrow-key and wheel scrolling of one viewer frame.
-void scroll_by_keys_and_wheel();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/state.h"
+#include "engine/viewer_frame.h"
 #include "fake_display.h"
 #include "fake_sound.h"
 #include "issue/builtin_data.h"

@@ -7,6 +7,7 @@
 
 #include "display/keys.h"
 #include "engine/state.h"
+#include "engine/viewer_frame.h"
 #include "fake_display.h"
 #include "fake_sound.h"
 #include "issue/builtin_data.h"

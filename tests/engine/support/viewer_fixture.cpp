@@ -5,13 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "display/display.h"
-#include "engine/input_handlers.h"
 #include "engine/page_view.h"
-#include "engine/scroll_bar.h"
 #include "engine/skins.h"
 #include "engine/spectrum.h"
-#include "engine/wipes.h"
+#include "engine/viewer_frame.h"
 #include "fake_display.h"
 #include "fake_sound.h"
 #include "platform/platform.h"
@@ -107,23 +104,7 @@ void uninstall() { platform_use_test_clock(nullptr); }
 
 double& clock() { return now; }
 
-void run_frame() {
-    state.frame_start = platform_clock();
-    handle_buttons();
-    handle_menu_click();
-    compose_view();  // the viewer frame draws the same steps, in the same order
-    if (state.page_length <= 32) {
-        state.scroll_pixel = 5;
-    } else {
-        draw_scroll_knob();
-        handle_scroll_drag();
-    }
-    draw_pointer(state.mouse_x, state.mouse_y);
-    display_present(state.frame_buffer.data());
-    poll_input();
-    platform_sleep_ms(1);
-    state.anim_time += (platform_clock() - state.frame_start) * 250.0;
-}
+void run_frame() { run_viewer_frame(); }
 
 Pixel background(int x, int y) {
     return state.skin_background[state.current_skin == 1 ? 1 : 2][y * frame_width + x];

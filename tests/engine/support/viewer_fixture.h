@@ -23,7 +23,7 @@ void uninstall();
 // The clock the fixture installed (seconds); tests may move it.
 double& clock();
 
-// One viewer frame: handlers, drawing, pointer, present, poll, sleep, clock update.
+// One viewer frame, the one the viewer loop runs (run_viewer_frame).
 void run_frame();
 
 // The skin background pixel at (x, y) of the current skin.
