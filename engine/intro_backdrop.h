@@ -17,7 +17,8 @@ void draw_copper_bars();
 void copper_bar_rows(int pair, int& upper, int& lower);
 
 // Draws one 32-row bar from row top down: blue step, 2 step .. 16 step, back down to 0; rows from
-// 600 on are skipped. Called by draw_copper_bars.
+// 600 on are skipped. draw_copper_bars does not call it: it fills each covered row once with
+// the blue this bar would leave there.
 void draw_copper_bar(int step, int top);
 
 // Presents frames of 60 random-coloured 10-row stripes until half a second has passed (at least
