@@ -18,8 +18,7 @@ std::size_t store_index(int line, int page) {
            static_cast<std::size_t>(line);
 }
 
-}  // namespace
-
+// The four layers of the page store, all empty, with max_line and max_page as set.
 void create_page_store() {
     const std::size_t cells = (static_cast<std::size_t>(state.max_line) + 1) *
                               (static_cast<std::size_t>(state.max_page) + 1);
@@ -29,6 +28,7 @@ void create_page_store() {
     state.page_rules.assign(cells, {});
 }
 
+// Every page's built-in records into the store, page 1..20, line 0..E, layer by layer.
 void fill_page_store() {
     for (int page = 1; page <= 20 && page <= state.max_page; ++page) {
         int line = 0;
@@ -44,6 +44,7 @@ void fill_page_store() {
     }
 }
 
+// The view: max_line + 1 lines of 81 columns, all empty or 0.
 void create_page_view() {
     const std::size_t lines = static_cast<std::size_t>(state.max_line) + 1;
     state.view_chars.assign(lines * view_columns, -1);
@@ -51,6 +52,8 @@ void create_page_view() {
     state.view_fonts.assign(lines * view_columns, 0);
     state.view_rules.assign(lines, {});
 }
+
+}  // namespace
 
 void start_run() {
     // long double already carries a 64-bit significand on this platform; the rounding mode is
