@@ -21,7 +21,7 @@ protected:
     }
 };
 
-// Counts the pieces of the scroller text between pause markers.
+// How many times c occurs in text.
 int count_of(const std::string& text, char c) {
     int n = 0;
     for (char t : text) n += t == c;
