@@ -3,7 +3,7 @@
 // The bar and star arithmetic runs in long double (the 64-bit significand the effects were tuned
 // with); constants and stored values are doubles, conversions round to nearest (ties to even) or
 // floor exactly where each effect needs it.
-#include "intro_backdrop.h"
+#include "engine/intro_backdrop.h"
 
 #include <algorithm>
 #include <array>
@@ -11,23 +11,19 @@
 
 #include "display/display.h"
 #include "engine/intro_math.h"
+#include "engine/pixel.h"
 #include "engine/state.h"
+#include "engine/text_renderer.h"
 #include "platform/platform.h"
 
 namespace {
 
 // ======================================================================= internal functions
 
-// Fills frame row `row` across all 800 columns.
-void fill_row(int row, Pixel colour) {
-    Pixel* first = state.frame_buffer.data() + static_cast<std::ptrdiff_t>(row) * frame_width;
-    std::fill(first, first + frame_width, colour);
-}
-
 // A random channel value 0..255: random x 255 rounded to nearest, ties to even.
-Pixel random_channel() {
+int random_channel() {
     const long double value = static_cast<long double>(platform_random()) * 255.0;
-    return static_cast<Pixel>(round_to_nearest_even(value));
+    return static_cast<int>(round_to_nearest_even(value));
 }
 
 // Presents frames of random stripes `band_rows` high until half a second has passed.
@@ -35,12 +31,12 @@ void flash_stripes(int band_rows) {
     const double end = platform_clock() + 0.5;  // taken once: a slow present cannot extend it
     while (platform_clock() < end) {
         for (int top = 0; top < frame_height; top += band_rows) {
-            const Pixel red = random_channel();
-            const Pixel green = random_channel();
-            const Pixel blue = random_channel();
-            const Pixel colour = (red << 16) + (green << 8) + blue;
+            const int red = random_channel();
+            const int green = random_channel();
+            const int blue = random_channel();
+            const Pixel colour = make_pixel(red, green, blue);
             for (int row = top; row < top + band_rows && row < frame_height; ++row)
-                fill_row(row, colour);
+                fill_row(row, 0, frame_width, colour);
         }
         display_present(state.frame_buffer.data());
         platform_sleep_ms(1);
@@ -88,9 +84,11 @@ void draw_star(int x, int y, const StarLayer& layer) {
 // ======================================================================= module functions
 
 void draw_intro_backdrop() {
-    fill_row(0, 0);
-    for (int row = 1; row <= 50; ++row) fill_row(row, static_cast<Pixel>(153 - 3 * row));
-    for (int row = 51; row < frame_height; ++row) fill_row(row, 0);
+    fill_row(0, 0, frame_width, 0);
+    for (int row = 1; row <= 50; ++row) {
+        fill_row(row, 0, frame_width, static_cast<Pixel>(153 - 3 * row));
+    }
+    for (int row = 51; row < frame_height; ++row) fill_row(row, 0, frame_width, 0);
 }
 
 void draw_copper_bar(int step, int top) {
@@ -100,7 +98,9 @@ void draw_copper_bar(int step, int top) {
         const int row = top + r;
         // Rows past the bottom are skipped; negative rows never come from the bars, and are
         // refused rather than written outside the frame.
-        if (row >= 0 && row < frame_height) fill_row(row, static_cast<Pixel>(blues[r]));
+        if (row >= 0 && row < frame_height) {
+            fill_row(row, 0, frame_width, static_cast<Pixel>(blues[r]));
+        }
     }
 }
 
@@ -133,7 +133,9 @@ void draw_copper_bars() {
         plan_bar(pair, lower);
     }
     for (int row = 0; row < frame_height; ++row)
-        if (row_blue[row] != untouched) fill_row(row, static_cast<Pixel>(row_blue[row]));
+        if (row_blue[row] != untouched) {
+            fill_row(row, 0, frame_width, static_cast<Pixel>(row_blue[row]));
+        }
 }
 
 void flash_wide_stripes() { flash_stripes(10); }

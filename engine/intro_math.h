@@ -1,4 +1,5 @@
-// intro_math.h - the extended-precision sine and rounding the intro effects share.
+// intro_math.h - the extended-precision sine and rounding that the intro effects and the animated
+// rule (text_renderer.cpp) share.
 //
 // The effects compute in long double (a 64-bit significand). On x86 both helpers are single FPU
 // instructions: the FPU's own sine, which the effects were tuned with and which is several times
@@ -12,6 +13,8 @@
 // sin(a) in the 64-bit significand.
 inline long double extended_sine(long double a) {
 #if defined(__x86_64__) || defined(__i386__)
+    // The instruction reduces arguments below 2^63 only; no clock of ours gets near that.
+    if (std::fabs(a) >= 0x1p62L) return std::sin(a);
     long double result;
     asm("fsin" : "=t"(result) : "0"(a));
     return result;

@@ -4,7 +4,7 @@
 // tuned with); constants and stored values are doubles. Glyph painting reads ink masks derived
 // from the sheet once at load (per sheet column for the scroller, whose columns ride their own
 // rows, and per sheet row for the info lines), walks them run by run and writes only ink pixels.
-#include "intro_text.h"
+#include "engine/intro_text.h"
 
 #include <algorithm>
 #include <array>
@@ -18,6 +18,7 @@
 #endif
 
 #include "engine/intro_math.h"
+#include "engine/pixel.h"
 #include "engine/state.h"
 #include "platform/platform.h"
 
@@ -41,8 +42,9 @@ constexpr Pixel highlight_white = 0xFFFFFF;
 // S(u) = sin(u x c2 x 0.25), multiplied in that order.
 long double wave(long double u) { return extended_sine(u * c2 * 0.25); }
 
+// The tables' channels are rounded in 64 bits and always lie within 0..255.
 Pixel rgb(long red, long green, long blue) {
-    return static_cast<Pixel>((red << 16) + (green << 8) + blue);
+    return make_pixel(static_cast<int>(red), static_cast<int>(green), static_cast<int>(blue));
 }
 
 // The glyph column of a character: (upper-cased byte - 32) x 32, or -1 when it is not drawable.
@@ -223,12 +225,7 @@ void load_big_font() {
     state.big_font_pixels.assign(static_cast<std::size_t>(sheet_width) * sheet_height, 0);
     const std::size_t pixels = sheet.data ? std::min(sheet.size, state.big_font_pixels.size()) : 0;
     for (std::size_t i = 0; i < pixels; ++i) state.big_font_pixels[i] = sheet.data[i];
-    state.big_font_palette.fill(0);
-    const std::size_t entries = palette.data ? std::min<std::size_t>(palette.size / 3, 256) : 0;
-    for (std::size_t i = 0; i < entries; ++i) {
-        const std::uint8_t* rgb_bytes = palette.data + 3 * i;
-        state.big_font_palette[i] = rgb_bytes[0] * 65536u + rgb_bytes[1] * 256u + rgb_bytes[2];
-    }
+    for (int i = 0; i < 256; ++i) state.big_font_palette[i] = palette_entry(palette, i);
     // Ink is any pixel whose palette entry is not black; kept both per column and per row.
     state.big_font_ink.assign(sheet_width, 0u);
     state.big_font_ink_rows.assign(sheet_height * row_words, 0u);

@@ -2,13 +2,14 @@
 //
 // Both skins are converted to 32-bit pixels once, so a frame starts with one straight copy and a
 // skin key takes effect at the next frame without any conversion.
-#include "skins.h"
+#include "engine/skins.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "state.h"
-#include "ui_data_stream.h"
+#include "engine/pixel.h"
+#include "engine/state.h"
+#include "engine/ui_data_stream.h"
 
 namespace {
 
@@ -25,14 +26,8 @@ int next_layout_number() {
 
 // Palette entries from R, G, B triples; a short palette leaves the missing entries black.
 void build_palette(int skin) {
-    const BuiltinBlock& block = state.skin_palette_data[skin];
-    for (std::size_t k = 0; k < 256; ++k) {
-        Pixel p = 0;
-        if (block.data != nullptr && 3 * k + 2 < block.size) {
-            p = (Pixel{block.data[3 * k]} << 16) | (Pixel{block.data[3 * k + 1]} << 8) |
-                Pixel{block.data[3 * k + 2]};
-        }
-        state.skin_palette[skin][k] = p;
+    for (int k = 0; k < 256; ++k) {
+        state.skin_palette[skin][k] = palette_entry(state.skin_palette_data[skin], k);
     }
 }
 

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/intro_math.h"
+#include "engine/pixel.h"
 #include "engine/state.h"
 
 // ======================================================================= internal
@@ -26,20 +28,6 @@ constexpr int font2_base_row = 14;
 constexpr int cell_row_min = 193;  // rows of the page viewport that opaque page cells may paint
 constexpr int cell_row_max = 569;
 
-Pixel make_pixel(int r, int g, int b) {
-    return (static_cast<Pixel>(r) << 16) | (static_cast<Pixel>(g) << 8) | static_cast<Pixel>(b);
-}
-
-// Fills columns x..x+n-1 of one frame row with one colour, skipping what lies off the frame.
-void fill_row(int row, int x, int n, Pixel colour) {
-    if (row < 0 || row >= frame_height) return;
-    const int first = std::max(x, 0);
-    const int last = std::min(x + n - 1, frame_width - 1);
-    if (first > last) return;
-    Pixel* dst = state.frame_buffer.data() + row * frame_width;
-    std::fill(dst + first, dst + last + 1, colour);
-}
-
 // The animated rule's colours depend only on anim_time + k, so every style-8 rule of a frame
 // (page rules and menu panel alike) shares one computation of the 3 sines per column.
 struct WaveColumns {
@@ -50,31 +38,8 @@ struct WaveColumns {
 };
 WaveColumns wave;
 
-// Sine with a 64-bit significand. On x86 the FPU's own instruction gives it directly; it is
-// several times faster than the library's software sinl and rounds to the same channel values.
-long double extended_sin(long double a) {
-#if defined(__x86_64__) || defined(__i386__)
-    // The instruction reduces arguments below 2^63 only; the clock never gets near that.
-    if (fabsl(a) >= 0x1p62L) return sinl(a);
-    long double r;
-    asm("fsin" : "=t"(r) : "0"(a));
-    return r;
-#else
-    return sinl(a);
-#endif
-}
-
-// Rounds to nearest, a half to the even neighbour (the default rounding mode). On x86 one FPU
-// store does it; the library call costs more than the sine's share of the wave.
-int round_even(long double v) {
-#if defined(__x86_64__) || defined(__i386__)
-    int r;
-    asm("fistpl %0" : "=m"(r) : "t"(v) : "st");
-    return r;
-#else
-    return static_cast<int>(std::lrint(v));
-#endif
-}
+// A channel value of the wave: v rounded to nearest, a half to the even neighbour.
+int round_even(long double v) { return static_cast<int>(round_to_nearest_even(v)); }
 
 // The three channel angles of column k, in extended precision on double constants as the rest
 // of the engine computes.
@@ -89,9 +54,9 @@ constexpr double wave_steps[3] = {0.01, 0.012, 0.013};
 // One column computed directly from its three sines: the definition of the wave's colours.
 void exact_wave_column(double time, int k, Pixel& bright, Pixel& dark) {
     const std::array<long double, 3> a = wave_angles(time, k);
-    const long double sr = extended_sin(a[0]);
-    const long double sg = extended_sin(a[1]);
-    const long double sb = extended_sin(a[2]);
+    const long double sr = extended_sine(a[0]);
+    const long double sg = extended_sine(a[1]);
+    const long double sb = extended_sine(a[2]);
     bright = make_pixel(round_even(sr * 124 + 125), round_even(sg * 124 + 125),
                         round_even(sb * 124 + 125));
     dark = make_pixel(round_even(sr * 64 + 65), round_even(sg * 64 + 65), round_even(sb * 64 + 65));
@@ -139,9 +104,9 @@ void extend_wave_fast(double time, int first, int last) {
         if ((k - first) % wave_restart == 0) {
             const std::array<long double, 3> a = wave_angles(time, k);
             for (int c = 0; c < 3; ++c) {
-                s[c] = static_cast<double>(extended_sin(a[c]));
+                s[c] = static_cast<double>(extended_sine(a[c]));
                 // cos a = sin(a + pi/2); rounding the sum is far inside the walk's margin.
-                co[c] = static_cast<double>(extended_sin(a[c] + half_pi));
+                co[c] = static_cast<double>(extended_sine(a[c] + half_pi));
             }
         } else {
             for (int c = 0; c < 3; ++c) {
@@ -316,6 +281,15 @@ void draw_ink_row(const int* sheet, const Pixel* image, Pixel* dst) {
 
 // ======================================================================= drawing
 
+void fill_row(int row, int x, int n, Pixel colour) {
+    if (row < 0 || row >= frame_height) return;
+    const int first = std::max(x, 0);
+    const int last = std::min(x + n - 1, frame_width - 1);
+    if (first > last) return;
+    Pixel* dst = state.frame_buffer.data() + row * frame_width;
+    std::fill(dst + first, dst + last + 1, colour);
+}
+
 void blend_rect(int x, int y, int w, int h, int alpha, int r, int g, int b) {
     const int first_x = std::max(x, 0);
     const int last_x = std::min(x + w, frame_width - 1);
@@ -451,11 +425,6 @@ void build_font_tables() {
         state.font_pixels[i] = state.font_sheet.data[i];
     }
 
-    auto palette = [](int v, int channel) -> int {
-        const std::size_t at = static_cast<std::size_t>(v) * 3 + channel;
-        if (state.font_palette.data == nullptr || at >= state.font_palette.size) return 0;
-        return state.font_palette.data[at];
-    };
     // 0.7 n and 0.3 n rounded to nearest with an exact half going down.
     auto seven_tenths = [](int n) { return (7 * n + 4) / 10; };
     auto three_tenths = [](int n) { return (3 * n + 4) / 10; };
@@ -464,15 +433,16 @@ void build_font_tables() {
     state.glyph_image_at.clear();  // the glyph images follow the tables
     state.glyph_images.clear();
     for (int v = 0; v < 256; ++v) {
+        const Pixel entry = palette_entry(state.font_palette, v);
         for (int family = 0; family < 10; ++family) {
             for (int brightness = 0; brightness < 3; ++brightness) {
                 // floor(n / d) for d = 1.0, 1.5, 2.0, done exactly in integers.
                 auto dim = [brightness](int n) {
                     return brightness == 0 ? n : brightness == 1 ? 2 * n / 3 : n / 2;
                 };
-                const int r = dim(palette(v, 0));
-                const int g = dim(palette(v, 1));
-                const int bl = dim(palette(v, 2));
+                const int r = dim(static_cast<int>((entry >> 16) & 0xFF));
+                const int g = dim(static_cast<int>((entry >> 8) & 0xFF));
+                const int bl = dim(static_cast<int>(entry & 0xFF));
                 int red = 0, green = 0, blue = 0;
                 switch (family) {
                     case 0: red = r; green = g; blue = bl; break;

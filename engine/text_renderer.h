@@ -6,6 +6,12 @@
 
 #include <string_view>
 
+#include "engine/state.h"
+
+// Fills columns x..x+n-1 of one frame row with one colour, skipping what lies off the frame.
+// The rules and the intro's backdrop, copper bars and stripes are rows of one colour.
+void fill_row(int row, int x, int n, Pixel colour);
+
 // Blends (r, g, b) with weight alpha/256 into columns x..x+w and rows y..y+h (both inclusive).
 // Called by the scroll knob, the menu panel and the button glow.
 void blend_rect(int x, int y, int w, int h, int alpha, int r, int g, int b);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/page_view.h"
+#include "engine/pixel.h"
 #include "engine/skins.h"
 #include "engine/spectrum.h"
 #include "engine/viewer_frame.h"
@@ -115,8 +116,8 @@ Pixel blended(Pixel under, int alpha, int r, int g, int b) {
     const int ur = static_cast<int>((under >> 16) & 0xFF);
     const int ug = static_cast<int>((under >> 8) & 0xFF);
     const int ub = static_cast<int>(under & 0xFF);
-    return (Pixel((r * alpha + ur * keep) / 256) << 16) |
-           (Pixel((g * alpha + ug * keep) / 256) << 8) | Pixel((b * alpha + ub * keep) / 256);
+    return make_pixel((r * alpha + ur * keep) / 256, (g * alpha + ug * keep) / 256,
+                      (b * alpha + ub * keep) / 256);
 }
 
 }  // namespace viewer_fixture
