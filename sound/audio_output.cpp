@@ -31,11 +31,11 @@
 #include <vector>
 
 #include "manual_output.h"
+#include "sound/sample_rate.h"
 
 namespace {
 
 // ---- constants ---------------------------------------------------------------------------------
-constexpr int sample_rate = 44100;
 constexpr int device_frames = 882;  // one device request: 1/50 s
 constexpr int source_count = 2;     // the SID routine and the module player
 // Handle of a manual output: never a source handle (those are 1..source_count).

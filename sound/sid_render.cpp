@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
+#include "sound/sample_rate.h"
 
-constexpr int sample_rate = 44100;
+namespace {
 
 // A PSID v2 tune at $1000 whose init writes the four volume and filter registers ($D415..$D418)
 // and whose play routine returns at once; `flags` gives it the tune's clock and chip model.

@@ -29,11 +29,11 @@
 
 #include "audio_output.h"
 #include "manual_output.h"
+#include "sound/sample_rate.h"
 
 namespace {
 
 // ---- constants ---------------------------------------------------------------------------------
-constexpr int sample_rate = 44100;
 constexpr int block_frames = 884;
 constexpr int ring_blocks = 100;
 constexpr std::uint64_t ring_frames = std::uint64_t{block_frames} * ring_blocks;

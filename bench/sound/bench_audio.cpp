@@ -23,6 +23,7 @@
 
 #include "fixtures.h"
 #include "sound/manual_output.h"
+#include "sound/sample_rate.h"
 #include "sound/sid.h"
 #include "sound/xm.h"
 #ifdef BENCH_WITH_BUILTIN_MUSIC
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr int sample_rate = 44100;
 constexpr int seconds = 10;
 constexpr int ring_frames = 100 * 884;  // what the player keeps mixed ahead
 

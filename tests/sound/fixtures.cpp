@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "sound/sample_rate.h"
+
 namespace fixtures {
 
 namespace {
@@ -276,7 +278,7 @@ double pitch_hz(const std::int16_t* samples, int count, int stride) {
         }
     }
     if (crossings < 2 || last <= first) return 0;
-    return (crossings - 1) * 44100.0 / (last - first);
+    return (crossings - 1) * static_cast<double>(sample_rate) / (last - first);
 }
 
 double rms(const std::int16_t* samples, int count) {

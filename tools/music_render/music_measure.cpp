@@ -132,14 +132,14 @@ XmRender render_xm(const std::uint8_t* data, std::size_t size, double max_second
             }
         }
     }
-    xmp_start_player(ctx, kRate, 0);
+    xmp_start_player(ctx, sample_rate, 0);
     double played = 0.0;
     double after_loop = 0.0;
     xmp_frame_info fi;
     while (played < max_seconds && after_loop < kPastLoopSeconds) {
         if (xmp_play_frame(ctx) != 0) break;
         xmp_get_frame_info(ctx, &fi);
-        const double tick = fi.buffer_size / 4.0 / kRate;
+        const double tick = fi.buffer_size / 4.0 / sample_rate;
         if (fi.loop_count > 0) {
             if (!out.looped) out.seconds_before_loop = played;
             out.looped = true;
@@ -159,7 +159,7 @@ XmRender render_xm(const std::uint8_t* data, std::size_t size, double max_second
 AudioStats measure_audio(const std::vector<std::int16_t>& audio, int channels) {
     AudioStats s;
     if (audio.empty() || channels < 1) return s;
-    s.seconds = static_cast<double>(audio.size()) / channels / kRate;
+    s.seconds = static_cast<double>(audio.size()) / channels / sample_rate;
     double sum = 0;
     int peak = 0;
     for (std::int16_t v : audio) {
@@ -180,13 +180,13 @@ AudioStats measure_audio(const std::vector<std::int16_t>& audio, int channels) {
         run = e / 5 < quiet ? run + 5 : 0;
         longest = std::max(longest, run);
     }
-    s.longest_silence = longest * kHop / static_cast<double>(kRate);
+    s.longest_silence = longest * kHop / static_cast<double>(sample_rate);
 
     // The DC level at the start against the music's own: the 10 ms running mean's largest
     // distance from 0 (the silence before the piece) over its first 200 ms, and over any other
     // 200 ms of it.
     const std::size_t frames = audio.size() / channels;
-    const std::size_t start_frames = static_cast<std::size_t>(kStartSeconds * kRate);
+    const std::size_t start_frames = static_cast<std::size_t>(kStartSeconds * sample_rate);
     if (frames >= kMeanWindow) {
         double sum = 0;
         for (std::size_t i = 0; i < kMeanWindow; ++i) sum += mono_at(audio, channels, i);
@@ -269,8 +269,8 @@ bool write_wav(const std::string& path, const std::vector<std::int16_t>& audio, 
     auto u16 = [&](std::uint16_t v) { std::fputc(v & 255, f); std::fputc(v >> 8, f); };
     const std::uint32_t bytes = static_cast<std::uint32_t>(audio.size() * 2);
     std::fputs("RIFF", f); u32(36 + bytes); std::fputs("WAVEfmt ", f);
-    u32(16); u16(1); u16(static_cast<std::uint16_t>(channels)); u32(kRate);
-    u32(kRate * 2 * channels); u16(static_cast<std::uint16_t>(2 * channels)); u16(16);
+    u32(16); u16(1); u16(static_cast<std::uint16_t>(channels)); u32(sample_rate);
+    u32(sample_rate * 2 * channels); u16(static_cast<std::uint16_t>(2 * channels)); u16(16);
     std::fputs("data", f); u32(bytes);
     for (std::int16_t v : audio) u16(static_cast<std::uint16_t>(v));
     return std::fclose(f) == 0;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace music_measure {
+#include "sound/sample_rate.h"
 
-constexpr int kRate = 44100;
+namespace music_measure {
 
 // ---- types ---------------------------------------------------------------------------------
 
