@@ -2,17 +2,18 @@
 //
 // A press is available while the polled button is down and no handler has taken it yet
 // (click_latch); it hits a rectangle strictly inside its inclusive bounds.
-#include "input_handlers.h"
+#include "engine/input_handlers.h"
 
 #include <cstddef>
 
 #include "display/keys.h"
-#include "menu_panel.h"
-#include "music.h"
-#include "page_view.h"
+#include "engine/menu_panel.h"
+#include "engine/music.h"
+#include "engine/page_view.h"
+#include "engine/screen_layout.h"
+#include "engine/state.h"
+#include "engine/wipes.h"
 #include "sound/xm.h"
-#include "state.h"
-#include "wipes.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ bool press_available() { return state.mouse_button != 0 && state.click_latch != 
 
 // Whether the press lies on button i of the current skin.
 bool hits_button(int i) {
-    const ButtonRects& r = state.button_rects[state.current_skin == 1 ? 1 : 2];
+    const ButtonRects& r = state.button_rects[skin_index(state.current_skin)];
     return pointer_inside(r.x[i], r.y[i], r.width[i], r.height[i]);
 }
 
@@ -46,50 +47,51 @@ void start_background_module(int n) {
     }
 }
 
-// Buttons 1..5: the one pressed becomes the only active one among them.
+// Quit, the two menus, rules and help: the one pressed becomes the only active one among them.
 void handle_page_buttons() {
     if (!press_available()) return;
-    for (int i = 1; i <= 5; ++i) {
+    for (int i = button_quit; i <= button_help; ++i) {
         if (state.button_active[i] != 0 || !hits_button(i)) continue;
         state.click_latch = 1;
-        for (int k = 1; k <= 5; ++k) state.button_active[k] = 0;
+        for (int k = button_quit; k <= button_help; ++k) state.button_active[k] = 0;
         state.button_active[i] = 1;
-        if (i == 1) state.quit_requested = 1;
-        if (i == 2) state.current_menu = 1;
-        if (i == 3) state.current_menu = 2;
-        if (i == 4 || i == 5) {
-            open_page(i == 4 ? 12 : 10);
+        if (i == button_quit) state.quit_requested = 1;
+        if (i == button_charts) state.current_menu = 1;
+        if (i == button_articles) state.current_menu = 2;
+        if (i == button_rules || i == button_help) {
+            open_page(i == button_rules ? 12 : 10);
             clear_menu_selection();
         }
     }
 }
 
-// Button 6: music off while inactive, on again while active; one of the two per press.
+// The music button: music off while inactive, on again while active; one of the two per press.
 void handle_music_button() {
-    if (press_available() && state.button_active[6] == 0 && hits_button(6)) {
+    if (press_available() && state.button_active[button_music] == 0 && hits_button(button_music)) {
         state.click_latch = 1;
         xm_stop();
-        state.button_active[6] = 1;
+        state.button_active[button_music] = 1;
     }
-    if (press_available() && state.button_active[6] == 1 && hits_button(6)) {
+    if (press_available() && state.button_active[button_music] == 1 && hits_button(button_music)) {
         state.click_latch = 1;
         xm_play();  // the loaded module again from its start
-        state.button_active[6] = 0;
+        state.button_active[button_music] = 0;
     }
 }
 
-// Buttons 7..10: switch to module i - 6, music on, ticker from the new line's start.
+// The module buttons: switch to module n, music on, ticker from the new line's start.
 void handle_module_buttons() {
     if (!press_available()) return;
-    for (int i = 7; i <= 10; ++i) {
+    for (int i = button_module_1; i <= button_module_4; ++i) {
         if (state.button_active[i] != 0 || !hits_button(i)) continue;
         state.click_latch = 1;
-        for (int k = 7; k <= 10; ++k) state.button_active[k] = 0;
-        state.button_active[6] = 0;
+        for (int k = button_module_1; k <= button_module_4; ++k) state.button_active[k] = 0;
+        state.button_active[button_music] = 0;
         state.button_active[i] = 1;
+        const int module = i - button_module_1 + 1;
         state.ticker_pos = 1;
-        state.ticker_song = i - 6;
-        start_background_module(i - 6);
+        state.ticker_song = module;
+        start_background_module(module);
     }
 }
 
@@ -102,16 +104,16 @@ void handle_buttons() {
     if (key_state(vk_f1) == key_newly_pressed) state.current_skin = 1;
     if (key_state(vk_f2) == key_newly_pressed) state.current_skin = 2;
 
-    const std::size_t needed = 11;
-    const ButtonRects& rects = state.button_rects[state.current_skin == 1 ? 1 : 2];
+    const std::size_t needed = button_total + 1;
+    const ButtonRects& rects = state.button_rects[skin_index(state.current_skin)];
     if (state.button_active.size() < needed || rects.height.size() < needed) return;
 
     handle_page_buttons();
     handle_music_button();
     handle_module_buttons();
 
-    if (state.current_menu == 1) state.button_active[2] = 1;
-    if (state.current_menu == 2) state.button_active[3] = 1;
+    if (state.current_menu == 1) state.button_active[button_charts] = 1;
+    if (state.current_menu == 2) state.button_active[button_articles] = 1;
 }
 
 void handle_menu_click() {
@@ -127,18 +129,18 @@ void handle_menu_click() {
         if (state.menu_enabled[id] != 1 || state.menu_selected[id] != 0) continue;
         clear_menu_selection();
         state.menu_selected[id] = 1;
-        if (state.button_active.size() > 5) {
-            state.button_active[4] = 0;
-            state.button_active[5] = 0;
+        if (state.button_active.size() > button_help) {
+            state.button_active[button_rules] = 0;
+            state.button_active[button_help] = 0;
         }
         open_page(id);
     }
 
     const MenuPosition& sw = menu_layout[10];
     if (pointer_inside(sw.click_x, sw.click_y, sw.click_w, sw.click_h)) {
-        if (state.button_active.size() > 3) {
-            state.button_active[2] = 0;
-            state.button_active[3] = 0;
+        if (state.button_active.size() > button_articles) {
+            state.button_active[button_charts] = 0;
+            state.button_active[button_articles] = 0;
         }
         state.current_menu += 1;
         if (state.current_menu > 2) state.current_menu = 1;

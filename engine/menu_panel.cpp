@@ -1,20 +1,22 @@
 // menu_panel.cpp - menu panel, button highlights and the status ticker.
-#include "menu_panel.h"
+#include "engine/menu_panel.h"
 
 #include <cmath>
 #include <cstddef>
 #include <string_view>
 
-#include "state.h"
-#include "text_renderer.h"
+#include "engine/screen_layout.h"
+#include "engine/state.h"
+#include "engine/text_renderer.h"
 
 namespace {
 
 // ======================================================================= internal functions
 
-// The menu box clips every text drawn here: x 146..649, y 40..145 inclusive.
+// The menu box clips every text drawn here.
 void draw_panel_text(std::string_view text, int x, int y, int font, int colour) {
-    draw_string_clipped(text, x, y, 146, 649, 40, 145, font, colour);
+    draw_string_clipped(text, x, y, menu_box_left, menu_box_right, menu_box_top, menu_box_bottom,
+                        font, colour);
 }
 
 // An integer entry of a per-id table, 0 outside it.
@@ -81,8 +83,8 @@ bool pointer_inside(int x, int y, int w, int h) {
 
 void draw_button_glow() {
     state.pointer_kind = 1;
-    const bool skin1 = state.current_skin == 1;
-    const ButtonRects& rects = state.button_rects[skin1 ? 1 : 2];
+    const SkinLayout& skin = skin_layout(state.current_skin);
+    const ButtonRects& rects = state.button_rects[skin_index(state.current_skin)];
     const std::size_t needed = static_cast<std::size_t>(state.button_count) + 1;
     if (rects.height.size() < needed || state.button_active.size() < needed ||
         state.button_glow.size() < needed) {
@@ -96,19 +98,11 @@ void draw_button_glow() {
             if (glow < 0) glow = 0;
         }
         if (state.button_active[i] == 1) {
-            if (skin1) {
-                blend_rect(x, y, w, h, 125, 125, 70, 20);
-            } else {
-                blend_rect(x, y, w, h, 95, 100, 150, 250);
-            }
+            blend_rect(x, y, w, h, skin.active_alpha, skin.active.r, skin.active.g, skin.active.b);
             continue;
         }
         // A blend of alpha 0 leaves every pixel as it is, and most buttons rest at glow 0.
-        if (glow > 0 && skin1) {
-            blend_rect(x, y, w, h, glow, 30, 50, 125);
-        } else if (glow > 0) {
-            blend_rect(x, y, w, h, glow, 50, 100, 250);
-        }
+        if (glow > 0) blend_rect(x, y, w, h, glow, skin.glow.r, skin.glow.g, skin.glow.b);
         if (pointer_inside(x, y, w, h)) {
             state.pointer_kind = 2;
             if (state.click_latch == 0) glow += 10;
@@ -132,8 +126,8 @@ void draw_menu() {
 }
 
 void draw_ticker() {
-    const int y = state.current_skin == 1 ? 123 : 124;
-    const int x = 146 - static_cast<int>(std::floor(state.ticker_shift));
+    const int y = skin_layout(state.current_skin).ticker_y;
+    const int x = menu_box_left - static_cast<int>(std::floor(state.ticker_shift));
     const bool known_song =
         state.ticker_song >= 0 && static_cast<std::size_t>(state.ticker_song) < state.ticker_lines.size();
     const std::string_view line = known_song ? std::string_view(state.ticker_lines[state.ticker_song])

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/screen_layout.h"
 #include "engine/state.h"
 #include "engine/text_renderer.h"
 
@@ -17,9 +18,7 @@
 
 namespace {
 
-constexpr int view_columns = 81;   // columns 0..80; column 0 is always empty
-constexpr int visible_columns = 80;
-constexpr int view_rows = 33;
+constexpr int visible_columns = view_columns - 1;
 constexpr int last_scanned_line = 4999;  // the store's last line is never read
 constexpr int text_top = 175;
 constexpr int row_height = 12;
@@ -150,19 +149,19 @@ void load_page(int page) {
 }
 
 void draw_page_rules(int first_line) {
-    for (int i = 0; i < view_rows; ++i) {
+    for (int i = 0; i < visible_lines; ++i) {
         const int line = first_line + i;
         const int y = text_top + state.scroll_pixel + row_height * i;
         if (!line_in_view(line) || line >= state.page_length) continue;
-        if (192 < y + 6 && y + 6 < 569) {
+        if (text_area_top <= y + 6 && y + 6 < opaque_cell_bottom) {
             draw_rule(y + 6, rule_x, rule_count, rule_style(state.view_rules[line]));
         }
     }
 }
 
 void draw_page_text(int first_line) {
-    const int y_max = state.current_skin == 1 ? 569 : 570;
-    for (int i = 0; i < view_rows; ++i) {
+    const int y_max = skin_layout(state.current_skin).text_bottom;
+    for (int i = 0; i < visible_lines; ++i) {
         const int line = first_line + i;
         const int y = text_top + state.scroll_pixel + row_height * i;
         if (!line_in_view(line) || line >= state.page_length) continue;
@@ -177,7 +176,7 @@ void draw_page_text(int first_line) {
             if (opaque) {
                 draw_cell_opaque(ch, x, y, font, colour);
             } else {
-                draw_cell_clipped(ch, x, y, 0, 800, 193, y_max, font, colour);
+                draw_cell_clipped(ch, x, y, 0, 800, text_area_top, y_max, font, colour);
             }
         }
     }

@@ -8,15 +8,13 @@
 #include <cstddef>
 
 #include "engine/pixel.h"
+#include "engine/screen_layout.h"
 #include "engine/state.h"
 #include "engine/ui_data_stream.h"
 
 namespace {
 
 // ======================================================================= internal functions
-
-// The skin whose tables a reader uses: 1 stays 1, anything else is skin 2.
-int skin_index() { return state.current_skin == 1 ? 1 : 2; }
 
 // The next number of the layout stream; past its end it reads 0.
 int next_layout_number() {
@@ -94,7 +92,7 @@ void render_skin_backgrounds(int sx, int sy, int w, int h, int dx, int dy) {
 }
 
 void copy_skin_background() {
-    const std::vector<Pixel>& source = state.skin_background[skin_index()];
+    const std::vector<Pixel>& source = state.skin_background[skin_index(state.current_skin)];
     if (source.size() >= static_cast<std::size_t>(frame_pixels)) {
         std::copy_n(source.begin(), frame_pixels, state.frame_buffer.begin());
     } else {

@@ -1,8 +1,9 @@
 // spectrum.cpp - the spectrum bars.
-#include "spectrum.h"
+#include "engine/spectrum.h"
 
 #include <cmath>
 
+#include "engine/screen_layout.h"
 #include "engine/state.h"
 #include "sound/xm.h"
 
@@ -37,9 +38,8 @@ void spectrum_feed_notes() {
 
 void spectrum_draw() {
     const int baseline = state.spectrum_baseline;
-    const bool first_skin = state.current_skin == 1;
-    const int drop = first_skin ? 0 : 2;
-    const auto& gradient = state.spectrum_gradient[first_skin ? 1 : 2];
+    const int drop = skin_layout(state.current_skin).spectrum_drop;
+    const auto& gradient = state.spectrum_gradient[skin_index(state.current_skin)];
     for (int i = 0; i < state.spectrum_bar_count; ++i) {
         double& bar = state.spectrum_bars[i];
         if (bar < baseline - bar_reach) bar = baseline - bar_reach;

@@ -16,6 +16,7 @@
 
 #include "engine/intro_math.h"
 #include "engine/pixel.h"
+#include "engine/screen_layout.h"
 #include "engine/state.h"
 
 // ======================================================================= internal
@@ -25,8 +26,6 @@ namespace {
 constexpr int glyph_width = 9;
 constexpr int glyph_height = 12;
 constexpr int font2_base_row = 14;
-constexpr int cell_row_min = 193;  // rows of the page viewport that opaque page cells may paint
-constexpr int cell_row_max = 569;
 
 // The animated rule's colours depend only on anim_time + k, so every style-8 rule of a frame
 // (page rules and menu panel alike) shares one computation of the 3 sines per column.
@@ -379,7 +378,7 @@ void draw_glyph_cell(std::string_view character, int x, int y, int font, int col
     if (!(0 < code - 32 && code - 32 < state.font_width)) return;
     const Glyph glyph = find_glyph(code, font, colour);
     if (glyph.sheet == nullptr) return;
-    draw_opaque_rows(glyph, x, y, cell_row_min, cell_row_max);
+    draw_opaque_rows(glyph, x, y, text_area_top, opaque_cell_bottom);
 }
 
 void draw_glyph_opaque(std::string_view character, int x, int y, int font, int colour) {

@@ -31,14 +31,15 @@ void draw_string_opaque(std::string_view text, int x, int y, int font, int colou
 void draw_cell_clipped(std::string_view character, int x, int y, int x_min, int x_max, int y_min,
                        int y_max, int font, int colour);
 
-// One opaque page cell, limited to the text rows 193..569 (passes through to draw_glyph_cell).
+// One opaque page cell, limited to the text rows text_area_top..opaque_cell_bottom
+// (engine/screen_layout.h; passes through to draw_glyph_cell).
 void draw_cell_opaque(std::string_view character, int x, int y, int font, int colour);
 
 // One transparent glyph, clipped pixel by pixel to the inclusive box.
 void draw_glyph_clipped(std::string_view character, int x, int y, int x_min, int x_max, int y_min,
                         int y_max, int font, int colour);
 
-// One opaque 9x12 cell, limited to the frame rows 193..569.
+// One opaque 9x12 cell, limited to the rows text_area_top..opaque_cell_bottom.
 void draw_glyph_cell(std::string_view character, int x, int y, int font, int colour);
 
 // One opaque 9x12 cell without any limit.

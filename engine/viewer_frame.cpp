@@ -11,20 +11,15 @@
 #include "display/display.h"
 #include "display/keys.h"
 #include "engine/input_handlers.h"
+#include "engine/screen_layout.h"
 #include "engine/scroll_bar.h"
 #include "engine/skins.h"
 #include "engine/state.h"
 #include "engine/wipes.h"
 #include "platform/platform.h"
 
-namespace {
-
-// Rows the viewport shows whole: scrolling stops when this many lines remain.
-constexpr int visible_lines = 33;
-
-}  // namespace
-
 void scroll_by_keys_and_wheel() {
+    // Scrolling stops when the last visible_lines lines are shown.
     const int last_top = state.page_length - visible_lines;
 
     if (key_state(vk_down) != 0 && state.scroll_line < last_top) {
@@ -60,7 +55,7 @@ void run_viewer_frame() {
     handle_buttons();
     handle_menu_click();
     compose_view();
-    if (state.page_length <= 32) {
+    if (state.page_length < visible_lines) {
         state.scroll_pixel = 5;
     } else {
         draw_scroll_knob();
@@ -70,5 +65,5 @@ void run_viewer_frame() {
     display_present(state.frame_buffer.data());
     poll_input();
     platform_sleep_ms(1);
-    state.anim_time += (platform_clock() - state.frame_start) * 250;
+    state.anim_time += (platform_clock() - state.frame_start) * anim_units_per_second;
 }

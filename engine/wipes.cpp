@@ -3,25 +3,21 @@
 // A wipe frame is a complete viewer picture with the curtain blackened over it, so the ticker,
 // the spectrum bars, the glows and the animated rules keep moving while the page changes. The
 // wipes share frame_start and anim_time with the viewer loop.
-#include "wipes.h"
+#include "engine/wipes.h"
 
 #include "display/display.h"
-#include "menu_panel.h"
-#include "page_view.h"
+#include "engine/menu_panel.h"
+#include "engine/page_view.h"
+#include "engine/screen_layout.h"
+#include "engine/skins.h"
+#include "engine/spectrum.h"
+#include "engine/state.h"
 #include "platform/platform.h"
-#include "skins.h"
-#include "spectrum.h"
-#include "state.h"
 
 namespace {
 
-// Curtain columns and first row; the last row depends on the skin.
-constexpr int curtain_left = 20;
-constexpr int curtain_right = 767;
-constexpr int curtain_top = 192;
-
 // The curtain's last row for the current skin (read once when a wipe starts).
-int curtain_bottom() { return state.current_skin == 1 ? 569 : 570; }
+int curtain_bottom() { return skin_layout(state.current_skin).text_bottom; }
 
 // One presented wipe frame of reach d: columns 20, 22, ..., 20 + d and 767, 765, ..., 767 - d.
 void wipe_frame(int reach, int bottom) {
@@ -36,7 +32,7 @@ void wipe_frame(int reach, int bottom) {
     }
     display_present(state.frame_buffer.data());  // a lost frame is only that frame
     platform_sleep_ms(1);
-    state.anim_time += (platform_clock() - state.frame_start) * 250.0;
+    state.anim_time += (platform_clock() - state.frame_start) * anim_units_per_second;
 }
 
 }  // namespace
@@ -47,7 +43,7 @@ void compose_view() {
     draw_menu();
     draw_page_rules(state.scroll_line);
     draw_page_text(state.scroll_line);
-    if (state.button_active.size() > 6 && state.button_active[6] == 0) update_spectrum();
+    if (state.button_active.size() > button_music && state.button_active[button_music] == 0) update_spectrum();
     draw_ticker();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/intro_backdrop.h"
 #include "engine/intro_text.h"
 #include "engine/music.h"
+#include "engine/screen_layout.h"
 #include "engine/skins.h"
 #include "engine/state.h"
 #include "engine/viewer_frame.h"
@@ -65,8 +66,8 @@ void run_intro_loop() {
         display_present(state.frame_buffer.data());
         draw_intro_backdrop();
         platform_sleep_ms(1);
-        state.intro_dt = (platform_clock() - state.intro_frame_start) * 250;
-        state.intro_time += (platform_clock() - state.intro_frame_start) * 50;
+        state.intro_dt = (platform_clock() - state.intro_frame_start) * anim_units_per_second;
+        state.intro_time += (platform_clock() - state.intro_frame_start) * intro_units_per_second;
     }
 }
 

@@ -5,12 +5,12 @@
 #include <cstddef>
 
 #include "engine/page_view.h"
+#include "engine/screen_layout.h"
 #include "engine/state.h"
 #include "issue/page_records.h"
 
 namespace {
 
-constexpr int view_columns = 81;
 constexpr int first_page_shown = 11;  // the editorial
 
 std::size_t store_index(int line, int page) {

@@ -7,6 +7,7 @@
 
 #include "engine/page_view.h"
 #include "engine/pixel.h"
+#include "engine/screen_layout.h"
 #include "engine/skins.h"
 #include "engine/spectrum.h"
 #include "engine/viewer_frame.h"
@@ -108,7 +109,7 @@ double& clock() { return now; }
 void run_frame() { run_viewer_frame(); }
 
 Pixel background(int x, int y) {
-    return state.skin_background[state.current_skin == 1 ? 1 : 2][y * frame_width + x];
+    return state.skin_background[skin_index(state.current_skin)][y * frame_width + x];
 }
 
 Pixel blended(Pixel under, int alpha, int r, int g, int b) {
