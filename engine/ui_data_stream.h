@@ -13,3 +13,10 @@ extern const std::array<int, ui_data_count> ui_data_stream;
 
 // Where the button table starts (after the pointer codes).
 inline constexpr int ui_data_buttons_start = 121;
+
+// Where button `button` (1..10) of skin `skin` starts: x, y, width, height. Skin 1 gives six
+// numbers a button (then active and glow), skin 2 four, after skin 1's sixty.
+constexpr int ui_data_button_at(int skin, int button) {
+    return skin == 1 ? ui_data_buttons_start + 6 * (button - 1)
+                     : ui_data_buttons_start + 60 + 4 * (button - 1);
+}

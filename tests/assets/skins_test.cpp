@@ -103,7 +103,7 @@ TEST(Skins, PlainRegionsHaveOneExactColourAndEndAtTheirEdges) {
 
 // The button rectangles, read from the layout numbers the engine reads.
 Rect button_rect(int skin, int button) {
-    const int at = skin == 1 ? ui_data_buttons_start + 6 * (button - 1) : ui_data_buttons_start + 60 + 4 * (button - 1);
+    const int at = ui_data_button_at(skin, button);
     const int x = ui_data_stream[at], y = ui_data_stream[at + 1];
     return {x, y, x + ui_data_stream[at + 2], y + ui_data_stream[at + 3]};
 }

@@ -10,24 +10,31 @@
 #include <vector>
 
 #include "canvas.h"
+#include "engine/screen_layout.h"
 #include "engine/ui_data_stream.h"
 
 namespace {
 
 // ----------------------------------------------------------------- shared layout
 
-const char* const labels[11] = {"",        "QUIT",  "CHARTS",  "ARTICLES", "RULES",   "HELP",
+const char* const labels[button_total + 1] = {"",        "QUIT",  "CHARTS",  "ARTICLES", "RULES",   "HELP",
                                 "MUSIC ON/OFF", "MUSIC 1", "MUSIC 2", "MUSIC 3", "MUSIC 4"};
 
-// Rows of the scroll channel: a little beyond the knob's travel (rows 195..575).
-constexpr int channel_top = 193, channel_bottom = 577;
+// The scroll channel: the knob's columns, and two rows beyond its travel at either end.
+constexpr int channel_top = knob_top - 2;
+constexpr int channel_bottom = knob_top + knob_travel + knob_height + 2;
+
+Box scroll_channel(int skin) {
+    const SkinLayout& layout = skin_layout(skin);
+    return {layout.knob_x, channel_top, layout.knob_x + layout.knob_width, channel_bottom};
+}
 
 struct SkinRegions {
     Box menu, text, channel;
 };
 
-const SkinRegions grunge_regions = {{144, 39, 651, 147}, {19, 192, 770, 570}, {779, channel_top, 787, channel_bottom}};
-const SkinRegions carbon_regions = {{145, 36, 652, 148}, {21, 193, 770, 571}, {783, channel_top, 792, channel_bottom}};
+const SkinRegions grunge_regions = {{144, 39, 651, 147}, {19, 192, 770, 570}, scroll_channel(1)};
+const SkinRegions carbon_regions = {{145, 36, 652, 148}, {21, 193, 770, 571}, scroll_channel(2)};
 constexpr int carbon_menu_corner = 10;
 
 // The plain regions the engine draws into, in their exact colours.
@@ -41,8 +48,7 @@ std::vector<FixedRegion> skin_fixed_regions(int skin) {
 
 // One button's rectangle (inclusive) for skin 1 or 2 and button 1..10.
 Box skin_button_box(int skin, int button) {
-    // Skin 1 takes six numbers per button, skin 2 four, after the pointer codes.
-    const int at = skin == 1 ? ui_data_buttons_start + 6 * (button - 1) : ui_data_buttons_start + 60 + 4 * (button - 1);
+    const int at = ui_data_button_at(skin, button);
     const int x = ui_data_stream[at], y = ui_data_stream[at + 1];
     return {x, y, x + ui_data_stream[at + 2], y + ui_data_stream[at + 3]};
 }
@@ -222,7 +228,7 @@ IndexedPicture build_grunge_skin(const std::string& label_font) {
         canvas.bevel(band, rgb(15, 12, 9), rgb(150, 140, 120), 1, 0.8f);
     }
 
-    for (int button = 1; button <= 10; ++button) {
+    for (int button = 1; button <= button_total; ++button) {
         FontFace& f = font;
         const Box face = skin_button_box(1, button);
         fit_size(f, labels[button], face.width() - 8, 13, 9);
@@ -387,7 +393,7 @@ IndexedPicture build_carbon_skin(const std::string& label_font, const std::strin
 
     FontFace font(label_font, 12);
     FontFace tiny(tiny_font, 7);
-    for (int button = 1; button <= 10; ++button) {
+    for (int button = 1; button <= button_total; ++button) {
         const Box face = skin_button_box(2, button);
         if (face.height() < 12) {
             carbon_button(canvas, face, tiny, labels[button]);
