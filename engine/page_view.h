@@ -1,5 +1,5 @@
 // page_view.h - the page on screen: unpacking a page of the store into the view and drawing
-// the 33 visible rows (rules first, then the cells).
+// the visible_lines rows (rules first, then the cells).
 #pragma once
 
 #include <string_view>
@@ -8,11 +8,12 @@
 // puts scroll_line and scroll_pixel to 0. Called at start-up (page 11) and on page changes.
 void load_page(int page);
 
-// Draws the rules of the 33 rows from first_line, offset by scroll_pixel. Each viewer and wipe frame.
+// Draws the rules of the visible_lines rows from first_line, offset by scroll_pixel. Each
+// viewer and wipe frame.
 void draw_page_rules(int first_line);
 
-// Draws the cells of the 33 rows from first_line, offset by scroll_pixel. Each viewer and wipe
-// frame, after draw_page_rules.
+// Draws the cells of the visible_lines rows from first_line, offset by scroll_pixel. Each
+// viewer and wipe frame, after draw_page_rules.
 void draw_page_text(int first_line);
 
 // The code alphabets of the page store, as load_page and the drawing decode them.

@@ -68,7 +68,7 @@ struct MagazineState {
     // finished Pixels start in glyph_images, -1 while not made yet.
     std::vector<std::int32_t> glyph_image_at;
     std::vector<Pixel> glyph_images;
-    double anim_time = 0.0;                 // viewer animation clock, 250 units a second
+    double anim_time = 0.0;                 // viewer animation clock, anim_units_per_second
 
     // --- page store and page view -----------------------------------------------------------
     int max_line = 0;                       // last line index of store and view (5000 once set)
@@ -77,9 +77,9 @@ struct MagazineState {
     std::vector<std::string> page_colours;  // same layout: 80 colour codes per written line
     std::vector<std::string> page_fonts;    // same layout: 80 font codes per written line
     std::vector<std::string> page_rules;    // same layout: one rule code per written line
-    std::vector<std::int16_t> view_chars;   // [line * 81 + column]: character code, -1 when empty
-    std::vector<std::uint8_t> view_colours; // [line * 81 + column]: colour number 1..31
-    std::vector<std::uint8_t> view_fonts;   // [line * 81 + column]: font number 0..9
+    std::vector<std::int16_t> view_chars;   // [line * view_columns + column]: code, -1 empty
+    std::vector<std::uint8_t> view_colours; // [line * view_columns + column]: colour 1..31
+    std::vector<std::uint8_t> view_fonts;   // [line * view_columns + column]: font 0..9
     std::vector<std::string> view_rules;    // [line]: the line's rule code, copied whole
     int page_length = 1;                    // index of the open page's end-marker line
     int scroll_line = 0;                    // first visible line
@@ -138,8 +138,8 @@ struct MagazineState {
     int quit_requested = 0;                     // set by the quit button
 
     // --- intro backdrop, copper bars, stripe flashes and starfield ---------------------------
-    double intro_time = 0.0;                    // intro clock, 50 units a second
-    double intro_dt = 0.0;                      // last intro frame's duration times 250
+    double intro_time = 0.0;                    // intro clock, intro_units_per_second
+    double intro_dt = 0.0;                      // last intro frame's duration in anim units
     int star_count = 300;
     std::vector<double> star_x;                 // [1..300]
     std::vector<double> star_y;                 // [1..300]

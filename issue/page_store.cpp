@@ -44,7 +44,7 @@ void fill_page_store() {
     }
 }
 
-// The view: max_line + 1 lines of 81 columns, all empty or 0.
+// The view: max_line + 1 lines of view_columns columns, all empty or 0.
 void create_page_view() {
     const std::size_t lines = static_cast<std::size_t>(state.max_line) + 1;
     state.view_chars.assign(lines * view_columns, -1);
