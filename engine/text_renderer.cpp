@@ -280,15 +280,6 @@ void draw_ink_row(const int* sheet, const Pixel* image, Pixel* dst) {
 
 // ======================================================================= drawing
 
-void fill_row(int row, int x, int n, Pixel colour) {
-    if (row < 0 || row >= frame_height) return;
-    const int first = std::max(x, 0);
-    const int last = std::min(x + n - 1, frame_width - 1);
-    if (first > last) return;
-    Pixel* dst = state.frame_buffer.data() + row * frame_width;
-    std::fill(dst + first, dst + last + 1, colour);
-}
-
 void blend_rect(int x, int y, int w, int h, int alpha, int r, int g, int b) {
     const int first_x = std::max(x, 0);
     const int last_x = std::min(x + w, frame_width - 1);

@@ -4,13 +4,22 @@
 // Text is bytes in code page 437; a character argument draws its first byte (empty draws nothing).
 #pragma once
 
+#include <algorithm>
 #include <string_view>
 
 #include "engine/state.h"
 
 // Fills columns x..x+n-1 of one frame row with one colour, skipping what lies off the frame.
-// The rules and the intro's backdrop, copper bars and stripes are rows of one colour.
-void fill_row(int row, int x, int n, Pixel colour);
+// The rules and the intro's backdrop, copper bars and stripes are rows of one colour. Inline, so
+// a whole-row fill compiles to the plain fill of 800 pixels it is.
+inline void fill_row(int row, int x, int n, Pixel colour) {
+    if (row < 0 || row >= frame_height) return;
+    const int first = std::max(x, 0);
+    const int last = std::min(x + n - 1, frame_width - 1);
+    if (first > last) return;
+    Pixel* dst = state.frame_buffer.data() + row * frame_width;
+    std::fill(dst + first, dst + last + 1, colour);
+}
 
 // Blends (r, g, b) with weight alpha/256 into columns x..x+w and rows y..y+h (both inclusive).
 // Called by the scroll knob, the menu panel and the button glow.
