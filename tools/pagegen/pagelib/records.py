@@ -3,10 +3,8 @@ per page, and a readable dump for looking at a page."""
 
 import os
 
-# Code page 437 bytes 1..31 as the glyphs the page files write them with.
-_LOW_GLYPHS = ("\u263a\u263b\u2665\u2666\u2663\u2660\u2022\u25d8\u25cb\u25d9\u2642\u2640\u266a"
-               "\u266b\u263c\u25ba\u25c4\u2195\u203c\u00b6\u00a7\u25ac\u21a8\u2191\u2193\u2192"
-               "\u2190\u221f\u2194\u25b2\u25bc")
+from cp437 import char_of
+from tool_output import write_atomically
 
 
 def text_chars(data):
@@ -14,8 +12,7 @@ def text_chars(data):
     for byte in data:
         if byte == 0:
             raise ValueError("byte 0 cannot stand in a page line")
-        out.append(_LOW_GLYPHS[byte - 1] if byte < 32 else
-                   "\u2302" if byte == 127 else bytes([byte]).decode("cp437"))
+        out.append(char_of(byte))
     return "".join(out)
 
 
@@ -41,8 +38,8 @@ def write(pages, directory):
     """Writes page01.page .. page20.page."""
     os.makedirs(directory, exist_ok=True)
     for number, page in sorted(pages.items()):
-        with open(os.path.join(directory, f"page{number:02}.page"), "w", encoding="utf-8") as out:
-            out.write(page if isinstance(page, str) else page_file(page))
+        write_atomically(os.path.join(directory, f"page{number:02}.page"),
+                         page if isinstance(page, str) else page_file(page))
 
 
 def show(page, out):
