@@ -1,9 +1,9 @@
 // pixel_converters.cpp - the eight row converters and the format lookup.
 //
-// Six converters hand their row to a grouped worker (destination, source, count) that converts
-// whole groups at once and finishes the pixels left over one at a time with the same per-pixel
-// formula. The workers keep their historical mmx_ names; on x86-64 they use SSE2, which every
-// such processor has, and elsewhere the per-pixel formulas alone. Both give identical bytes.
+// The converters work on whole groups of pixels at once and finish the pixels left over one at a
+// time with the same per-pixel formula. On x86-64 the groups use SSE2, which every such processor
+// has (SSSE3 where the processor has it), and elsewhere the per-pixel formulas alone. Both give
+// identical bytes.
 #include "display/pixel_converters.h"
 
 #include <cstring>
@@ -60,13 +60,6 @@ inline void store32(std::uint8_t* d, std::uint32_t v) {
                                    static_cast<std::uint8_t>(v >> 16),
                                    static_cast<std::uint8_t>(v >> 24)};
     std::memcpy(d, bytes, 4);
-}
-
-// ---- 32-bit copy ------------------------------------------------------------------------------
-
-// Copies `bytes` bytes; the library copy moves 64-byte blocks at least as fast as any loop here.
-void mmx_copy_bytes(std::uint8_t* destination, const std::uint8_t* source, std::int32_t bytes) {
-    if (bytes > 0) std::memcpy(destination, source, static_cast<std::size_t>(bytes));
 }
 
 // ---- 24-bit packing ---------------------------------------------------------------------------
@@ -128,11 +121,6 @@ void pack_rows_24(std::uint8_t* destination, const std::uint32_t* source, std::i
         pack4_24(destination, pick(load32(source)), pick(load32(source + 1)),
                  pick(load32(source + 2)), pick(load32(source + 3)));
     for (; i < count; ++i, ++source, destination += 3) store24(destination, pick(load32(source)));
-}
-
-void mmx_xrgb32_to_rgb24(std::uint8_t* destination, const std::uint32_t* source,
-                         std::int32_t count) {
-    pack_rows_24<false>(destination, source, count);
 }
 
 // ---- 16-bit packing ---------------------------------------------------------------------------
@@ -199,29 +187,13 @@ void pack_rows_16(std::uint8_t* destination, const std::uint32_t* source, std::i
     for (; i < count; ++i, ++source, destination += 2) store16(destination, L.one(load32(source)));
 }
 
-void mmx_xrgb32_to_rgb565(std::uint8_t* destination, const std::uint32_t* source,
-                          std::int32_t count) {
-    pack_rows_16<layout_rgb565, 4>(destination, source, count);
-}
-void mmx_xrgb32_to_bgr565(std::uint8_t* destination, const std::uint32_t* source,
-                          std::int32_t count) {
-    pack_rows_16<layout_bgr565, 4>(destination, source, count);
-}
-void mmx_xrgb32_to_rgb555(std::uint8_t* destination, const std::uint32_t* source,
-                          std::int32_t count) {
-    pack_rows_16<layout_rgb555, 8>(destination, source, count);
-}
-void mmx_xrgb32_to_bgr555(std::uint8_t* destination, const std::uint32_t* source,
-                          std::int32_t count) {
-    pack_rows_16<layout_bgr555, 8>(destination, source, count);
-}
-
 }  // namespace
 
 // ---- the converters ---------------------------------------------------------------------------
 
+// The library copy moves 64-byte blocks at least as fast as any loop here.
 void convert_to_xrgb32(const std::uint32_t* source, std::uint8_t* destination, std::int32_t count) {
-    mmx_copy_bytes(destination, reinterpret_cast<const std::uint8_t*>(source), count * 4);
+    if (count > 0) std::memcpy(destination, source, static_cast<std::size_t>(count) * 4);
 }
 
 #if defined(__SSE2__)
@@ -247,7 +219,7 @@ void convert_to_xbgr32(const std::uint32_t* source, std::uint8_t* destination, s
 }
 
 void convert_to_rgb24(const std::uint32_t* source, std::uint8_t* destination, std::int32_t count) {
-    mmx_xrgb32_to_rgb24(destination, source, count);
+    pack_rows_24<false>(destination, source, count);
 }
 
 void convert_to_bgr24(const std::uint32_t* source, std::uint8_t* destination, std::int32_t count) {
@@ -255,19 +227,19 @@ void convert_to_bgr24(const std::uint32_t* source, std::uint8_t* destination, st
 }
 
 void convert_to_rgb565(const std::uint32_t* source, std::uint8_t* destination, std::int32_t count) {
-    mmx_xrgb32_to_rgb565(destination, source, count);
+    pack_rows_16<layout_rgb565, 4>(destination, source, count);
 }
 
 void convert_to_bgr565(const std::uint32_t* source, std::uint8_t* destination, std::int32_t count) {
-    mmx_xrgb32_to_bgr565(destination, source, count);
+    pack_rows_16<layout_bgr565, 4>(destination, source, count);
 }
 
 void convert_to_rgb555(const std::uint32_t* source, std::uint8_t* destination, std::int32_t count) {
-    mmx_xrgb32_to_rgb555(destination, source, count);
+    pack_rows_16<layout_rgb555, 8>(destination, source, count);
 }
 
 void convert_to_bgr555(const std::uint32_t* source, std::uint8_t* destination, std::int32_t count) {
-    mmx_xrgb32_to_bgr555(destination, source, count);
+    pack_rows_16<layout_bgr555, 8>(destination, source, count);
 }
 
 // ---- lookup -----------------------------------------------------------------------------------
