@@ -13,7 +13,7 @@
 // reads it); the hand-over is the atomic generation with release/acquire ordering, so the samples
 // need no lock. A full buffer of a generation no longer wanted is emptied by the callback or, once
 // the source is detached, by sid_stop. The emulator belongs to the thread alone.
-#include "sid.h"
+#include "sound/sid.h"
 
 #include <sidplayfp/SidConfig.h>
 #include <sidplayfp/SidTune.h>
@@ -30,10 +30,10 @@
 #include <thread>
 #include <vector>
 
-#include "audio_output.h"
-#include "manual_output.h"
-#include "psid_header.h"
-#include "sid_render.h"
+#include "sound/audio_output.h"
+#include "sound/manual_output.h"
+#include "sound/psid_header.h"
+#include "sound/sid_render.h"
 
 namespace {
 
@@ -57,38 +57,42 @@ struct Request {
 };
 
 // ---- state -------------------------------------------------------------------------------------
-// Shared by the caller's thread, the routine's thread and the callback.
-std::array<Buffer, 2> buffers;
-std::atomic<std::uint32_t> wanted{0};   // generation the caller wants, 0 none
-std::atomic<std::uint32_t> heard{0};    // generation resumed, 0 none
-std::atomic<std::uint32_t> loaded{0};   // last generation the thread has taken
-std::atomic<std::uint32_t> work{0};     // bumped (and notified) whenever the thread has work
-std::mutex request_mutex;               // guards `request` and `quit`
-Request request;
-bool quit = false;
+struct SidState {
+    // Shared by the caller's thread, the routine's thread and the callback.
+    std::array<Buffer, 2> buffers;
+    std::atomic<std::uint32_t> wanted{0};  // generation the caller wants, 0 none
+    std::atomic<std::uint32_t> heard{0};   // generation resumed, 0 none
+    std::atomic<std::uint32_t> loaded{0};  // last generation the thread has taken
+    std::atomic<std::uint32_t> work{0};    // bumped (and notified) whenever the thread has work
+    std::mutex request_mutex;              // guards `request` and `quit`
+    Request request;
+    bool quit = false;
 
-// The caller's thread only.
-std::uint32_t last_generation = 0;
-AudioOutput output = 0;  // attached source, 0 when none
-bool manual_resumed = false;
-std::thread worker;
-std::atomic<bool> worker_running{false};  // cleared as the thread's loop returns
+    // The caller's thread only.
+    std::uint32_t last_generation = 0;
+    AudioOutput output = 0;  // attached source, 0 when none
+    bool manual_resumed = false;
+    std::thread worker;
+    std::atomic<bool> worker_running{false};  // cleared as the thread's loop returns
 
-// The callback only.
-std::uint32_t playing_generation = 0;
-int playing_buffer = 0;
-int playing_pos = 0;
+    // The callback only.
+    std::uint32_t playing_generation = 0;
+    int playing_buffer = 0;
+    int playing_pos = 0;
+};
+
+SidState sid;
 
 // ---- internal functions ------------------------------------------------------------------------
 
 void wake_worker() {
-    work.fetch_add(1, std::memory_order_release);
-    work.notify_one();
+    sid.work.fetch_add(1, std::memory_order_release);
+    sid.work.notify_one();
 }
 
 // Empties every full buffer that is not of `keep`.
 void empty_stale(std::uint32_t keep) {
-    for (Buffer& b : buffers) {
+    for (Buffer& b : sid.buffers) {
         std::uint32_t g = b.generation.load(std::memory_order_acquire);
         if (g != 0 && g != keep) b.generation.compare_exchange_strong(g, 0, std::memory_order_acq_rel);
     }
@@ -97,14 +101,14 @@ void empty_stale(std::uint32_t keep) {
 // The device callback: hands out the full buffers of the generation heard, in turn; silence
 // where none is ready. Returns how many samples came from a buffer.
 int fill_samples(std::int16_t* out, int samples) {
-    const std::uint32_t want = wanted.load(std::memory_order_acquire);
-    if (want != playing_generation) {  // a new tune (or none): start from its first buffer
-        playing_generation = want;
-        playing_buffer = 0;
-        playing_pos = 0;
+    const std::uint32_t want = sid.wanted.load(std::memory_order_acquire);
+    if (want != sid.playing_generation) {  // a new tune (or none): start from its first buffer
+        sid.playing_generation = want;
+        sid.playing_buffer = 0;
+        sid.playing_pos = 0;
     }
     bool gave_back = false;
-    for (Buffer& b : buffers) {
+    for (Buffer& b : sid.buffers) {
         const std::uint32_t g = b.generation.load(std::memory_order_acquire);
         if (g != 0 && g != want) {
             b.generation.store(0, std::memory_order_release);
@@ -112,19 +116,19 @@ int fill_samples(std::int16_t* out, int samples) {
         }
     }
     int done = 0;
-    if (want != 0 && heard.load(std::memory_order_acquire) == want) {
+    if (want != 0 && sid.heard.load(std::memory_order_acquire) == want) {
         while (done < samples) {
-            Buffer& b = buffers[playing_buffer];
+            Buffer& b = sid.buffers[sid.playing_buffer];
             if (b.generation.load(std::memory_order_acquire) != want) break;  // not rendered yet
-            const int n = std::min(samples - done, buffer_samples - playing_pos);
-            std::memcpy(out + done, b.samples.data() + playing_pos, n * sizeof(short));
+            const int n = std::min(samples - done, buffer_samples - sid.playing_pos);
+            std::memcpy(out + done, b.samples.data() + sid.playing_pos, n * sizeof(short));
             done += n;
-            playing_pos += n;
-            if (playing_pos == buffer_samples) {  // played out: the thread renders it anew
+            sid.playing_pos += n;
+            if (sid.playing_pos == buffer_samples) {  // played out: the thread renders it anew
                 b.generation.store(0, std::memory_order_release);
                 gave_back = true;
-                playing_buffer ^= 1;
-                playing_pos = 0;
+                sid.playing_buffer ^= 1;
+                sid.playing_pos = 0;
             }
         }
     }
@@ -138,42 +142,42 @@ void fill(std::int16_t* out, int frames) { fill_samples(out, frames); }
 // The routine's thread: takes each new tune, builds its emulator and keeps its buffers rendered.
 void worker_loop() {
     struct Running {
-        ~Running() { worker_running.store(false); }
+        ~Running() { sid.worker_running.store(false); }
     } running;
     SidRenderer renderer;
     std::uint32_t current = 0;  // generation being rendered, 0 none
     int next_buffer = 0;
     for (;;) {
-        const std::uint32_t seen = work.load(std::memory_order_acquire);
+        const std::uint32_t seen = sid.work.load(std::memory_order_acquire);
         Request taken;
         {
-            std::lock_guard<std::mutex> lock(request_mutex);
-            if (quit) return;
-            if (request.tune) taken = std::move(request);
+            std::lock_guard<std::mutex> lock(sid.request_mutex);
+            if (sid.quit) return;
+            if (sid.request.tune) taken = std::move(sid.request);
         }
         if (taken.tune) {
             renderer.release();
             current = 0;
-            if (taken.generation == wanted.load(std::memory_order_acquire) &&
+            if (taken.generation == sid.wanted.load(std::memory_order_acquire) &&
                 renderer.load(std::move(taken.tune), taken.flags)) {
                 current = taken.generation;
                 next_buffer = 0;
             }
-            loaded.store(taken.generation, std::memory_order_release);
-            loaded.notify_all();
+            sid.loaded.store(taken.generation, std::memory_order_release);
+            sid.loaded.notify_all();
         }
-        if (current != 0 && current != wanted.load(std::memory_order_acquire)) {
+        if (current != 0 && current != sid.wanted.load(std::memory_order_acquire)) {
             renderer.release();
             current = 0;
         }
         bool rendered = false;
-        Buffer& b = buffers[next_buffer];
+        Buffer& b = sid.buffers[next_buffer];
         if (current != 0 && b.generation.load(std::memory_order_acquire) == 0) {
             // Play call by play call, so that a newer tune does not wait for a whole buffer.
             bool stale = false;
             for (int p = 0; p < plays_per_buffer && !stale; ++p) {
                 renderer.render(b.samples.data() + p * samples_per_play, samples_per_play);
-                stale = wanted.load(std::memory_order_acquire) != current;
+                stale = sid.wanted.load(std::memory_order_acquire) != current;
             }
             if (!stale) {
                 b.generation.store(current, std::memory_order_release);
@@ -181,18 +185,18 @@ void worker_loop() {
                 rendered = true;
             }
         }
-        if (!rendered) work.wait(seen, std::memory_order_acquire);
+        if (!rendered) sid.work.wait(seen, std::memory_order_acquire);
     }
 }
 
 void stop_worker() {
-    if (!worker.joinable()) return;
+    if (!sid.worker.joinable()) return;
     {
-        std::lock_guard<std::mutex> lock(request_mutex);
-        quit = true;
+        std::lock_guard<std::mutex> lock(sid.request_mutex);
+        sid.quit = true;
     }
     wake_worker();
-    worker.join();
+    sid.worker.join();
 }
 
 // At exit: silence, detach and end the thread, so nothing is left running or joinable.
@@ -204,20 +208,20 @@ void shut_down() {
 // For a signal that ends the process: the thread ends (a moment's wait for it at most).
 void halt() {
     {
-        std::lock_guard<std::mutex> lock(request_mutex);
-        quit = true;
+        std::lock_guard<std::mutex> lock(sid.request_mutex);
+        sid.quit = true;
     }
     wake_worker();
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-    while (worker_running.load() && std::chrono::steady_clock::now() < give_up) {
+    while (sid.worker_running.load() && std::chrono::steady_clock::now() < give_up) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
 void start_worker() {
-    if (worker.joinable()) return;
-    worker_running.store(true);
-    worker = std::thread(worker_loop);
+    if (sid.worker.joinable()) return;
+    sid.worker_running.store(true);
+    sid.worker = std::thread(worker_loop);
     audio_output_at_end(shut_down, halt);
 }
 
@@ -231,50 +235,50 @@ void sid_play_tune(const std::uint8_t* data, std::size_t size, int song) {
     auto tune = std::make_unique<SidTune>(data, static_cast<uint_least32_t>(size));
     if (!tune->getStatus()) return;
     tune->selectSong(static_cast<unsigned>(std::max(song, 0)));
-    output = audio_output_open(1, fill);
-    if (output == 0) return;  // no audio device: nothing plays
+    sid.output = audio_output_open(1, fill);
+    if (sid.output == 0) return;  // no audio device: nothing plays
     start_worker();
-    const std::uint32_t generation = ++last_generation;
-    wanted.store(generation, std::memory_order_release);
+    const std::uint32_t generation = ++sid.last_generation;
+    sid.wanted.store(generation, std::memory_order_release);
     {
-        std::lock_guard<std::mutex> lock(request_mutex);
-        request.generation = generation;
-        request.tune = std::move(tune);
-        request.flags = psid_flags(data);
+        std::lock_guard<std::mutex> lock(sid.request_mutex);
+        sid.request.generation = generation;
+        sid.request.tune = std::move(tune);
+        sid.request.flags = psid_flags(data);
     }
     wake_worker();
 }
 
 void sid_resume() {
-    if (output == 0) return;
-    heard.store(wanted.load(std::memory_order_relaxed), std::memory_order_release);
-    manual_resumed = true;
-    audio_output_resume(output);
+    if (sid.output == 0) return;
+    sid.heard.store(sid.wanted.load(std::memory_order_relaxed), std::memory_order_release);
+    sid.manual_resumed = true;
+    audio_output_resume(sid.output);
 }
 
 void sid_stop() {
-    if (output == 0) return;
-    wanted.store(0, std::memory_order_release);
-    heard.store(0, std::memory_order_release);
-    audio_output_close(output);  // the callback is out of the buffers from here on
-    output = 0;
-    manual_resumed = false;
+    if (sid.output == 0) return;
+    sid.wanted.store(0, std::memory_order_release);
+    sid.heard.store(0, std::memory_order_release);
+    audio_output_close(sid.output);  // the callback is out of the buffers from here on
+    sid.output = 0;
+    sid.manual_resumed = false;
     empty_stale(0);
     wake_worker();  // drops the emulator
 }
 
-bool sid_output_open() { return output != 0; }
+bool sid_output_open() { return sid.output != 0; }
 
 void sid_wait_loaded() {
     const auto give_up = std::chrono::steady_clock::now() + manual_wait;
-    while (last_generation != 0 && loaded.load(std::memory_order_acquire) < last_generation &&
+    while (sid.last_generation != 0 && sid.loaded.load(std::memory_order_acquire) < sid.last_generation &&
            std::chrono::steady_clock::now() < give_up) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 }
 
 bool sid_manual_pull(std::int16_t* out, int samples) {
-    if (!audio_output_is_manual(output) || !manual_resumed) {
+    if (!audio_output_is_manual(sid.output) || !sid.manual_resumed) {
         std::fill(out, out + samples, 0);
         return false;
     }

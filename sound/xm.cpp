@@ -10,7 +10,7 @@
 //
 // The pattern cells are copied out of libxmp at load time, so xm_get_note (main thread) never
 // touches the libxmp context that the mixer thread is playing.
-#include "xm.h"
+#include "sound/xm.h"
 
 #include <pthread.h>
 #include <sched.h>
@@ -27,8 +27,8 @@
 #include <thread>
 #include <vector>
 
-#include "audio_output.h"
-#include "manual_output.h"
+#include "sound/audio_output.h"
+#include "sound/manual_output.h"
 #include "sound/sample_rate.h"
 
 namespace {
@@ -64,33 +64,37 @@ void free_module(Module* module) {
 using ModulePtr = std::shared_ptr<Module>;
 
 // ---- state -------------------------------------------------------------------------------------
-ModulePtr loaded;   // the module the next xm_play starts
-ModulePtr playing;  // the module the mixer is playing (kept alive while it plays)
+struct XmState {
+    ModulePtr loaded;   // the module the next xm_play starts
+    ModulePtr playing;  // the module the mixer is playing (kept alive while it plays)
 
-std::vector<std::int16_t> ring(ring_frames * 2);     // stereo sample frames
-std::array<std::atomic<std::uint32_t>, ring_blocks> block_tags{};  // order/row per ring block
-std::atomic<std::uint64_t> mixed_frames{0};          // frames mixed so far (mixer writes)
-std::atomic<std::uint64_t> consumed_frames{0};       // frames handed to the device (callback writes)
-std::atomic<std::uint32_t> audible_tag{no_tag};      // tag of the block the device has now
+    std::vector<std::int16_t> ring = std::vector<std::int16_t>(ring_frames * 2);  // stereo frames
+    std::array<std::atomic<std::uint32_t>, ring_blocks> block_tags{};  // order/row per ring block
+    std::atomic<std::uint64_t> mixed_frames{0};     // frames mixed so far (mixer writes)
+    std::atomic<std::uint64_t> consumed_frames{0};  // frames handed to the device (callback writes)
+    std::atomic<std::uint32_t> audible_tag{no_tag};  // tag of the block the device has now
 
-// Mixer thread: its tick carry lives here and is touched only by whoever mixes (the main thread
-// before the thread starts, then the thread).
-xmp_context mixer_context = nullptr;
-const std::int16_t* tick_samples = nullptr;  // the last tick libxmp rendered
-int tick_frames = 0;
-int tick_pos = 0;
-std::uint32_t tick_tag = no_tag;
-bool song_ended = false;
+    // Mixer thread: its tick carry lives here and is touched only by whoever mixes (the main
+    // thread before the thread starts, then the thread).
+    xmp_context mixer_context = nullptr;
+    const std::int16_t* tick_samples = nullptr;  // the last tick libxmp rendered
+    int tick_frames = 0;
+    int tick_pos = 0;
+    std::uint32_t tick_tag = no_tag;
+    bool song_ended = false;
 
-std::thread mixer;
-std::mutex mixer_mutex;              // guards mixer_stop for the condition variable
-std::condition_variable mixer_wake;  // wakes the mixer early to stop
-bool mixer_stop = false;
-std::atomic<bool> mixer_stopping{false};  // ends a long mix_ahead early
-std::atomic<bool> mixer_running{false};   // cleared as the mixer's loop returns
-bool exit_stop_registered = false;
+    std::thread mixer;
+    std::mutex mixer_mutex;              // guards mixer_stop for the condition variable
+    std::condition_variable mixer_wake;  // wakes the mixer early to stop
+    bool mixer_stop = false;
+    std::atomic<bool> mixer_stopping{false};  // ends a long mix_ahead early
+    std::atomic<bool> mixer_running{false};   // cleared as the mixer's loop returns
+    bool exit_stop_registered = false;
 
-AudioOutput output = 0;
+    AudioOutput output = 0;
+};
+
+XmState xm;
 
 // ---- internal functions ------------------------------------------------------------------------
 
@@ -133,74 +137,74 @@ void copy_cells(Module& module) {
 
 // Mixes the next block into its ring slot and tags it with the row its first frame belongs to.
 void mix_block() {
-    const std::uint64_t first = mixed_frames.load(std::memory_order_relaxed);
+    const std::uint64_t first = xm.mixed_frames.load(std::memory_order_relaxed);
     const int slot = static_cast<int>((first / block_frames) % ring_blocks);
-    std::int16_t* out = ring.data() + static_cast<std::size_t>(slot) * block_frames * 2;
+    std::int16_t* out = xm.ring.data() + static_cast<std::size_t>(slot) * block_frames * 2;
     std::uint32_t tag = no_tag;
     int filled = 0;
     while (filled < block_frames) {
-        if (tick_pos == tick_frames) {
-            if (song_ended || xmp_play_frame(mixer_context) != 0) {
-                song_ended = true;
+        if (xm.tick_pos == xm.tick_frames) {
+            if (xm.song_ended || xmp_play_frame(xm.mixer_context) != 0) {
+                xm.song_ended = true;
                 std::fill(out + filled * 2, out + block_frames * 2, 0);
                 break;
             }
             xmp_frame_info info{};
-            xmp_get_frame_info(mixer_context, &info);
-            tick_samples = static_cast<const std::int16_t*>(info.buffer);
-            tick_frames = info.buffer_size / 4;
-            tick_pos = 0;
-            tick_tag = make_tag(info.pos, info.row);
+            xmp_get_frame_info(xm.mixer_context, &info);
+            xm.tick_samples = static_cast<const std::int16_t*>(info.buffer);
+            xm.tick_frames = info.buffer_size / 4;
+            xm.tick_pos = 0;
+            xm.tick_tag = make_tag(info.pos, info.row);
         }
-        if (filled == 0) tag = tick_tag;
-        const int n = std::min(block_frames - filled, tick_frames - tick_pos);
-        std::memcpy(out + filled * 2, tick_samples + tick_pos * 2, n * 4);
+        if (filled == 0) tag = xm.tick_tag;
+        const int n = std::min(block_frames - filled, xm.tick_frames - xm.tick_pos);
+        std::memcpy(out + filled * 2, xm.tick_samples + xm.tick_pos * 2, n * 4);
         filled += n;
-        tick_pos += n;
+        xm.tick_pos += n;
     }
-    block_tags[slot].store(tag, std::memory_order_relaxed);
-    mixed_frames.store(first + block_frames, std::memory_order_release);  // publishes both
+    xm.block_tags[slot].store(tag, std::memory_order_relaxed);
+    xm.mixed_frames.store(first + block_frames, std::memory_order_release);  // publishes both
 }
 
 // Mixes every block the device has already played (after a start, most of the ring), unless
 // the player is being stopped.
 void mix_ahead() {
-    const std::uint64_t consumed = consumed_frames.load(std::memory_order_acquire);
-    while (mixed_frames.load(std::memory_order_relaxed) + block_frames <= consumed + ring_frames &&
-           !mixer_stopping.load(std::memory_order_relaxed)) {
+    const std::uint64_t consumed = xm.consumed_frames.load(std::memory_order_acquire);
+    while (xm.mixed_frames.load(std::memory_order_relaxed) + block_frames <= consumed + ring_frames &&
+           !xm.mixer_stopping.load(std::memory_order_relaxed)) {
         mix_block();
     }
 }
 
 void mixer_loop() {
-    std::unique_lock<std::mutex> lock(mixer_mutex);
-    while (!mixer_stop) {
+    std::unique_lock<std::mutex> lock(xm.mixer_mutex);
+    while (!xm.mixer_stop) {
         lock.unlock();
         mix_ahead();
         lock.lock();
-        mixer_wake.wait_for(lock, poll_interval, [] { return mixer_stop; });
+        xm.mixer_wake.wait_for(lock, poll_interval, [] { return xm.mixer_stop; });
     }
-    mixer_running.store(false);
+    xm.mixer_running.store(false);
 }
 
 // The device callback: hands out what is mixed (silence where the mixer is behind) and
 // publishes the tag of the block now heard.
 void fill(std::int16_t* out, int frames) {
-    const std::uint64_t consumed = consumed_frames.load(std::memory_order_relaxed);
-    const std::uint64_t mixed = mixed_frames.load(std::memory_order_acquire);
+    const std::uint64_t consumed = xm.consumed_frames.load(std::memory_order_relaxed);
+    const std::uint64_t mixed = xm.mixed_frames.load(std::memory_order_acquire);
     const int ready = static_cast<int>(std::min<std::uint64_t>(frames, mixed - consumed));
     for (int done = 0; done < ready;) {
         const std::uint64_t at = (consumed + done) % ring_frames;
         const int n = static_cast<int>(std::min<std::uint64_t>(ready - done, ring_frames - at));
-        std::memcpy(out + done * 2, ring.data() + at * 2, n * 4);
+        std::memcpy(out + done * 2, xm.ring.data() + at * 2, n * 4);
         done += n;
     }
     std::fill(out + ready * 2, out + frames * 2, 0);
     if (ready > 0) {
         const int slot = static_cast<int>(((consumed + ready / 2) / block_frames) % ring_blocks);
-        audible_tag.store(block_tags[slot].load(std::memory_order_relaxed),
+        xm.audible_tag.store(xm.block_tags[slot].load(std::memory_order_relaxed),
                           std::memory_order_relaxed);
-        consumed_frames.store(consumed + ready, std::memory_order_release);
+        xm.consumed_frames.store(consumed + ready, std::memory_order_release);
     }
 }
 
@@ -209,17 +213,17 @@ void fill(std::int16_t* out, int frames) {
 void raise_mixer_priority() {
     sched_param param{};
     param.sched_priority = sched_get_priority_min(SCHED_FIFO);
-    pthread_setschedparam(mixer.native_handle(), SCHED_FIFO, &param);
+    pthread_setschedparam(xm.mixer.native_handle(), SCHED_FIFO, &param);
 }
 
 void stop_mixer() {
-    mixer_stopping.store(true, std::memory_order_relaxed);
+    xm.mixer_stopping.store(true, std::memory_order_relaxed);
     {
-        std::lock_guard<std::mutex> lock(mixer_mutex);
-        mixer_stop = true;
+        std::lock_guard<std::mutex> lock(xm.mixer_mutex);
+        xm.mixer_stop = true;
     }
-    mixer_wake.notify_all();
-    mixer.join();
+    xm.mixer_wake.notify_all();
+    xm.mixer.join();
 }
 
 // At exit: the mixer thread ends and the module is released, so no thread is left joinable.
@@ -230,14 +234,14 @@ void shut_down() {
 
 // For a signal that ends the process: the mixer stops mixing (a moment's wait for it at most).
 void halt() {
-    mixer_stopping.store(true, std::memory_order_relaxed);
+    xm.mixer_stopping.store(true, std::memory_order_relaxed);
     {
-        std::lock_guard<std::mutex> lock(mixer_mutex);
-        mixer_stop = true;
+        std::lock_guard<std::mutex> lock(xm.mixer_mutex);
+        xm.mixer_stop = true;
     }
-    mixer_wake.notify_all();
+    xm.mixer_wake.notify_all();
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-    while (mixer_running.load() && std::chrono::steady_clock::now() < give_up) {
+    while (xm.mixer_running.load() && std::chrono::steady_clock::now() < give_up) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
@@ -263,82 +267,82 @@ std::int32_t xm_load_from_memory(const std::uint8_t* data, std::size_t size) {
     module->context = context;
     copy_cells(*module);
     // An earlier module is not stopped; if it is playing, `playing` keeps it until it stops.
-    loaded = std::move(module);
+    xm.loaded = std::move(module);
     return 1;
 }
 
 void xm_play() {
     xm_stop();
-    if (!loaded || xmp_start_player(loaded->context, sample_rate, 0) != 0) return;
-    output = audio_output_open(2, fill);
-    if (output == 0) {  // no audio device: nothing plays
-        xmp_end_player(loaded->context);
+    if (!xm.loaded || xmp_start_player(xm.loaded->context, sample_rate, 0) != 0) return;
+    xm.output = audio_output_open(2, fill);
+    if (xm.output == 0) {  // no audio device: nothing plays
+        xmp_end_player(xm.loaded->context);
         return;
     }
-    playing = loaded;
-    mixer_context = playing->context;
-    tick_samples = nullptr;
-    tick_frames = tick_pos = 0;
-    tick_tag = no_tag;
-    song_ended = false;
-    mixed_frames.store(0);
-    consumed_frames.store(0);
-    audible_tag.store(no_tag);
+    xm.playing = xm.loaded;
+    xm.mixer_context = xm.playing->context;
+    xm.tick_samples = nullptr;
+    xm.tick_frames = xm.tick_pos = 0;
+    xm.tick_tag = no_tag;
+    xm.song_ended = false;
+    xm.mixed_frames.store(0);
+    xm.consumed_frames.store(0);
+    xm.audible_tag.store(no_tag);
     for (int b = 0; b < primed_blocks; ++b) mix_block();
-    mixer_stop = false;
-    mixer_stopping.store(false, std::memory_order_relaxed);
-    mixer_running.store(true);
-    mixer = std::thread(mixer_loop);
-    if (!exit_stop_registered) {
-        exit_stop_registered = true;
+    xm.mixer_stop = false;
+    xm.mixer_stopping.store(false, std::memory_order_relaxed);
+    xm.mixer_running.store(true);
+    xm.mixer = std::thread(mixer_loop);
+    if (!xm.exit_stop_registered) {
+        xm.exit_stop_registered = true;
         audio_output_at_end(shut_down, halt);
     }
     raise_mixer_priority();
-    audio_output_resume(output);
+    audio_output_resume(xm.output);
 }
 
 void xm_stop() {
-    if (!playing) return;
-    audio_output_close(output);  // silent from the device's next request on
-    output = 0;
+    if (!xm.playing) return;
+    audio_output_close(xm.output);  // silent from the device's next request on
+    xm.output = 0;
     stop_mixer();
-    xmp_end_player(playing->context);
-    playing.reset();
-    audible_tag.store(no_tag);
+    xmp_end_player(xm.playing->context);
+    xm.playing.reset();
+    xm.audible_tag.store(no_tag);
 }
 
 void xm_free() {
-    if (!loaded) return;
+    if (!xm.loaded) return;
     xm_stop();
-    loaded.reset();
+    xm.loaded.reset();
 }
 
-std::int32_t xm_get_channels() { return loaded ? loaded->channels : 0; }
+std::int32_t xm_get_channels() { return xm.loaded ? xm.loaded->channels : 0; }
 
 std::int32_t xm_get_note(std::int32_t channel) {
-    const std::uint32_t tag = audible_tag.load(std::memory_order_relaxed);
-    if (!playing || tag == no_tag || channel < 0 || channel >= playing->channels) return 0;
+    const std::uint32_t tag = xm.audible_tag.load(std::memory_order_relaxed);
+    if (!xm.playing || tag == no_tag || channel < 0 || channel >= xm.playing->channels) return 0;
     const std::size_t order = (tag >> 16) & 0x7FFF;
     const int row = static_cast<int>(tag & 0xFFFF);
-    if (order >= playing->order_pattern.size()) return 0;
-    const int pattern = playing->order_pattern[order];
-    if (pattern < 0 || pattern >= static_cast<int>(playing->cells.size()) ||
-        row >= playing->pattern_rows[pattern]) {
+    if (order >= xm.playing->order_pattern.size()) return 0;
+    const int pattern = xm.playing->order_pattern[order];
+    if (pattern < 0 || pattern >= static_cast<int>(xm.playing->cells.size()) ||
+        row >= xm.playing->pattern_rows[pattern]) {
         return 0;
     }
-    return playing->cells[pattern][row * playing->channels + channel];
+    return xm.playing->cells[pattern][row * xm.playing->channels + channel];
 }
 
-bool xm_output_open() { return output != 0; }
+bool xm_output_open() { return xm.output != 0; }
 
 bool xm_manual_pull(std::int16_t* out, int frames) {
-    if (!playing || !audio_output_is_manual(output)) {
+    if (!xm.playing || !audio_output_is_manual(xm.output)) {
         std::fill(out, out + frames * 2, 0);
         return false;
     }
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (mixed_frames.load(std::memory_order_acquire) <
-               consumed_frames.load(std::memory_order_relaxed) + frames &&
+    while (xm.mixed_frames.load(std::memory_order_acquire) <
+               xm.consumed_frames.load(std::memory_order_relaxed) + frames &&
            std::chrono::steady_clock::now() < give_up) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
