@@ -301,6 +301,12 @@ def read_list(path):
         return [line.strip() for line in f if line.strip() and not line.startswith("#")]
 
 
-def fail(message):
-    sys.stderr.write("error: %s\n" % message)
+def fail(tool, error):
+    """Bad input: one line on stderr naming the tool, then FILE:LINE (or FILE) and the reason,
+    status 1."""
+    if isinstance(error, OSError) and error.filename:
+        message = "%s: %s" % (error.filename, error.strerror)
+    else:
+        message = str(error)
+    sys.stderr.write("%s: %s\n" % (tool, message))
     sys.exit(1)

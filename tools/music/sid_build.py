@@ -22,6 +22,7 @@ Options: cutoff=HH (filter cutoff, high byte), resonance=H, route=N (voices 1/2/
 filter), mode=lp|bp|hp, volume=N (0..15).
 """
 
+import argparse
 import os
 import struct
 import subprocess
@@ -30,7 +31,9 @@ import tempfile
 
 sys.dont_write_bytecode = True  # the build runs us from the source tree: leave it clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pylib"))
 import score as score_mod  # noqa: E402
+from tool_output import write_atomically  # noqa: E402
 
 LOAD = 0x1000
 PAL_CLOCK = 985248.0
@@ -237,20 +240,24 @@ def build(score_path, title, acme):
 
 
 def main(argv):
-    if len(argv) != 6:
-        score_mod.fail("usage: sid_build.py SCORE TUNES_LIST NUMBER ACME OUT.sid")
+    parser = argparse.ArgumentParser(prog="sid_build.py", description="Builds one PSID tune.")
+    parser.add_argument("score")
+    parser.add_argument("tunes_list")
+    parser.add_argument("number", type=int)
+    parser.add_argument("acme")
+    parser.add_argument("output", metavar="OUT.sid")
+    arguments = parser.parse_args(argv)  # a usage error exits with status 2
     try:
-        titles = score_mod.read_list(argv[2])
-        number = int(argv[3])
+        titles = score_mod.read_list(arguments.tunes_list)
+        number = arguments.number
         if not 1 <= number <= len(titles):
-            raise score_mod.ScoreError("%s has no tune %d" % (argv[2], number))
-        data, seconds = build(argv[1], titles[number - 1], argv[4])
+            raise score_mod.ScoreError("%s has no tune %d" % (arguments.tunes_list, number))
+        data, seconds = build(arguments.score, titles[number - 1], arguments.acme)
+        write_atomically(arguments.output, data)
     except (score_mod.ScoreError, ValueError, OSError) as e:
-        score_mod.fail(str(e))
-    with open(argv[5], "wb") as f:
-        f.write(data)
-    print("tune %s: %d bytes, %.1f s before it loops" % (argv[3], len(data), seconds))
+        score_mod.fail("sid_build", e)
+    print("tune %d: %d bytes, %.1f s before it loops" % (number, len(data), seconds))
 
 
 if __name__ == "__main__":
-    main(sys.argv)
+    main(sys.argv[1:])

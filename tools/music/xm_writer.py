@@ -19,14 +19,17 @@ instrument is synthesised here (see synth.py). Instrument keys:
     duty=F          pulse duty 0..1 (default 0.5)
 """
 
+import argparse
 import os
 import struct
 import sys
 
 sys.dont_write_bytecode = True  # the build runs us from the source tree: leave it clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pylib"))
 import score as score_mod  # noqa: E402
 import synth  # noqa: E402
+from tool_output import write_atomically  # noqa: E402
 
 KEY_OFF = 97
 SPEED = 6
@@ -170,16 +173,19 @@ def module_title(list_path, number):
 
 
 def main(argv):
-    if len(argv) != 5:
-        score_mod.fail("usage: xm_writer.py SCORE MODULES_LIST NUMBER OUT.xm")
+    parser = argparse.ArgumentParser(prog="xm_writer.py", description="Writes one XM module.")
+    parser.add_argument("score")
+    parser.add_argument("modules_list")
+    parser.add_argument("number", type=int)
+    parser.add_argument("output", metavar="OUT.xm")
+    arguments = parser.parse_args(argv)  # a usage error exits with status 2
     try:
-        sc = score_mod.load(argv[1])
-        data = build(sc, module_title(argv[2], int(argv[3])))
+        sc = score_mod.load(arguments.score)
+        data = build(sc, module_title(arguments.modules_list, arguments.number))
+        write_atomically(arguments.output, data)
     except (score_mod.ScoreError, ValueError, OSError) as e:
-        score_mod.fail(str(e))
-    with open(argv[4], "wb") as f:
-        f.write(data)
+        score_mod.fail("xm_writer", e)
 
 
 if __name__ == "__main__":
-    main(sys.argv)
+    main(sys.argv[1:])
