@@ -1,5 +1,5 @@
 // music_measure: offline rendering and measurement of tunes and modules (see music_measure.h).
-#include "music_measure.h"
+#include "tools/music_render/music_measure.h"
 
 #include <sidplayfp/SidTune.h>
 #include <xmp.h>
@@ -12,6 +12,7 @@
 
 #include "sound/psid_header.h"
 #include "sound/sid_render.h"
+#include "tools/output_file.h"
 
 namespace music_measure {
 
@@ -19,12 +20,12 @@ namespace music_measure {
 
 namespace {
 
-constexpr int kFrameSamples = 882;           // 1/50 s at 44,100 Hz
-constexpr double kPalClock = 985248.0;        // Hz, the SID clock of a PAL machine
-constexpr int kHop = 441;                     // onset analysis step: 10 ms
-constexpr double kPastLoopSeconds = 3.0;      // rendered past a module's loop point
-constexpr int kMeanWindow = 441;              // the DC level: a 10 ms running mean
-constexpr double kStartSeconds = 0.2;         // the start whose DC level is judged
+constexpr int kFrameSamples = 882;        // 1/50 s at 44,100 Hz
+constexpr double kPalClock = 985248.0;    // Hz, the SID clock of a PAL machine
+constexpr int kHop = 441;                 // onset analysis step: 10 ms
+constexpr double kPastLoopSeconds = 3.0;  // rendered past a module's loop point
+constexpr int kMeanWindow = 441;          // the DC level: a 10 ms running mean
+constexpr double kStartSeconds = 0.2;     // the start whose DC level is judged
 
 double to_dbfs(double linear) { return linear > 0 ? 20.0 * std::log10(linear / 32768.0) : -200.0; }
 
@@ -89,7 +90,10 @@ double tempo_of(const std::vector<double>& onset, std::size_t begin, std::size_t
 SidRender render_sid(const std::uint8_t* data, std::size_t size, double seconds) {
     SidRender out;
     auto tune = std::make_unique<SidTune>(data, static_cast<uint_least32_t>(size));
-    if (!tune->getStatus()) { out.error = tune->statusString(); return out; }
+    if (!tune->getStatus()) {
+        out.error = tune->statusString();
+        return out;
+    }
     tune->selectSong(0);
     // The magazine's own renderer: the same emulator settings and the same charged output stage.
     SidRenderer renderer;
@@ -98,9 +102,9 @@ SidRender render_sid(const std::uint8_t* data, std::size_t size, double seconds)
         return out;
     }
     out.loaded = true;
-    const long frames = std::lround(seconds * 50.0);
+    const std::int64_t frames = std::llround(seconds * 50.0);
     std::vector<short> buffer(kFrameSamples);
-    for (long f = 0; f < frames; ++f) {
+    for (std::int64_t f = 0; f < frames; ++f) {
         renderer.render(buffer.data(), kFrameSamples);
         out.audio.insert(out.audio.end(), buffer.begin(), buffer.end());
         out.registers.push_back(renderer.registers());
@@ -191,7 +195,9 @@ AudioStats measure_audio(const std::vector<std::int16_t>& audio, int channels) {
         double sum = 0;
         for (std::size_t i = 0; i < kMeanWindow; ++i) sum += mono_at(audio, channels, i);
         for (std::size_t t = 0; t + kMeanWindow <= frames; ++t) {
-            if (t > 0) sum += mono_at(audio, channels, t + kMeanWindow - 1) - mono_at(audio, channels, t - 1);
+            if (t > 0)
+                sum +=
+                    mono_at(audio, channels, t + kMeanWindow - 1) - mono_at(audio, channels, t - 1);
             const double level = std::abs(sum / kMeanWindow) / 32768.0;
             if (t + kMeanWindow <= start_frames) {
                 s.start_dc = std::max(s.start_dc, level);
@@ -245,14 +251,13 @@ void for_each_sounding_pitch(const std::vector<std::array<std::uint8_t, 32>>& re
 
 std::vector<int> sid_pitches(const std::vector<std::array<std::uint8_t, 32>>& registers) {
     std::set<int> seen;
-    for_each_sounding_pitch(registers, [&](double pitch) {
-        seen.insert(static_cast<int>(std::lround(pitch)));
-    });
+    for_each_sounding_pitch(
+        registers, [&](double pitch) { seen.insert(static_cast<int>(std::lround(pitch))); });
     return {seen.begin(), seen.end()};
 }
 
 double sid_in_tune_share(const std::vector<std::array<std::uint8_t, 32>>& registers, double cents) {
-    long frames = 0, in_tune = 0;
+    std::int64_t frames = 0, in_tune = 0;
     for_each_sounding_pitch(registers, [&](double pitch) {
         ++frames;
         if (std::abs(pitch - std::round(pitch)) * 100.0 <= cents) ++in_tune;
@@ -261,19 +266,31 @@ double sid_in_tune_share(const std::vector<std::array<std::uint8_t, 32>>& regist
 }
 
 bool write_wav(const std::string& path, const std::vector<std::int16_t>& audio, int channels) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    OutputFile output(path);
+    std::FILE* f = output.get();
     if (!f) return false;
     auto u32 = [&](std::uint32_t v) {
         for (int i = 0; i < 4; ++i) std::fputc((v >> (8 * i)) & 255, f);
     };
-    auto u16 = [&](std::uint16_t v) { std::fputc(v & 255, f); std::fputc(v >> 8, f); };
+    auto u16 = [&](std::uint16_t v) {
+        std::fputc(v & 255, f);
+        std::fputc(v >> 8, f);
+    };
     const std::uint32_t bytes = static_cast<std::uint32_t>(audio.size() * 2);
-    std::fputs("RIFF", f); u32(36 + bytes); std::fputs("WAVEfmt ", f);
-    u32(16); u16(1); u16(static_cast<std::uint16_t>(channels)); u32(sample_rate);
-    u32(sample_rate * 2 * channels); u16(static_cast<std::uint16_t>(2 * channels)); u16(16);
-    std::fputs("data", f); u32(bytes);
+    std::fputs("RIFF", f);
+    u32(36 + bytes);
+    std::fputs("WAVEfmt ", f);
+    u32(16);
+    u16(1);
+    u16(static_cast<std::uint16_t>(channels));
+    u32(sample_rate);
+    u32(sample_rate * 2 * channels);
+    u16(static_cast<std::uint16_t>(2 * channels));
+    u16(16);
+    std::fputs("data", f);
+    u32(bytes);
     for (std::int16_t v : audio) u16(static_cast<std::uint16_t>(v));
-    return std::fclose(f) == 0;
+    return output.commit();
 }
 
 }  // namespace music_measure

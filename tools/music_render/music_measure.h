@@ -18,37 +18,37 @@ namespace music_measure {
 // ---- types ---------------------------------------------------------------------------------
 
 struct SidRender {
-    bool loaded = false;                          // the PSID passed libsidplayfp's loader
-    std::string error;                            // loader's message when it did not
-    std::vector<std::int16_t> audio;              // mono samples
+    bool loaded = false;                                  // the PSID passed libsidplayfp's loader
+    std::string error;                                    // loader's message when it did not
+    std::vector<std::int16_t> audio;                      // mono samples
     std::vector<std::array<std::uint8_t, 32>> registers;  // SID registers after each 1/50 s
 };
 
 struct XmRender {
-    bool loaded = false;                 // the XM passed libxmp's loader
-    int channels = 0;                    // the module's channel count
-    int speed = 0;                       // its initial ticks per row and beats a minute,
-    int bpm = 0;                         // as libxmp read them
-    std::vector<std::int16_t> audio;     // interleaved stereo samples
-    double seconds_before_loop = 0.0;    // played time until libxmp's loop_count first rose
-    bool looped = false;                 // the song came round within the rendered time (the
-                                         // audio goes on 3 s past that, so the wrap is heard)
-    std::vector<int> notes;              // every note cell of the song (file numbering, 1..96)
+    bool loaded = false;               // the XM passed libxmp's loader
+    int channels = 0;                  // the module's channel count
+    int speed = 0;                     // its initial ticks per row and beats a minute,
+    int bpm = 0;                       // as libxmp read them
+    std::vector<std::int16_t> audio;   // interleaved stereo samples
+    double seconds_before_loop = 0.0;  // played time until libxmp's loop_count first rose
+    bool looped = false;               // the song came round within the rendered time (the
+                                       // audio goes on 3 s past that, so the wrap is heard)
+    std::vector<int> notes;            // every note cell of the song (file numbering, 1..96)
 };
 
 struct AudioStats {
-    double seconds = 0.0;           // length of the audio
-    double rms_dbfs = -200.0;       // level over the whole piece
-    double peak_dbfs = -200.0;      // loudest sample
-    long clipped = 0;               // samples at full scale (+32767 or -32768)
-    double longest_silence = 0.0;   // seconds, longest run below -60 dBFS in 50 ms windows
-    double tempo_bpm = 0.0;         // pulse from the onset autocorrelation, folded into 80..160
-    double tempo_min = 0.0;         // lowest and highest tempo over 10 s stretches
+    double seconds = 0.0;          // length of the audio
+    double rms_dbfs = -200.0;      // level over the whole piece
+    double peak_dbfs = -200.0;     // loudest sample
+    std::int64_t clipped = 0;      // samples at full scale (+32767 or -32768)
+    double longest_silence = 0.0;  // seconds, longest run below -60 dBFS in 50 ms windows
+    double tempo_bpm = 0.0;        // pulse from the onset autocorrelation, folded into 80..160
+    double tempo_min = 0.0;        // lowest and highest tempo over 10 s stretches
     double tempo_max = 0.0;
-    double tempo_steady = 0.0;      // share of 10 s stretches that find the same pulse
-    double start_dc = 0.0;          // DC level (10 ms running mean) at its farthest from 0 in
-                                    // the first 200 ms, as a share of full scale: the start step
-    double song_dc = 0.0;           // the same over the rest: the music's own movement
+    double tempo_steady = 0.0;  // share of 10 s stretches that find the same pulse
+    double start_dc = 0.0;      // DC level (10 ms running mean) at its farthest from 0 in
+                                // the first 200 ms, as a share of full scale: the start step
+    double song_dc = 0.0;       // the same over the rest: the music's own movement
 };
 
 // ---- functions -----------------------------------------------------------------------------

@@ -5,36 +5,55 @@
 // 200 ms, next to the farthest it moves anywhere else in the piece.
 //
 //   music_render OUTDIR [TUNE_SECONDS]
-#include "assets/music.h"
-#include "music_measure.h"
-
+#include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "assets/music.h"
+#include "tools/music_render/music_measure.h"
 
 namespace {
 
 void print_stats(const char* name, const music_measure::AudioStats& s, const char* extra) {
-    std::printf("%-10s %6.1f s  rms %6.1f dBFS  peak %6.1f dBFS  clipped %5ld  silence %5.2f s  "
-                "tempo %5.1f bpm (%5.1f..%5.1f, %3.0f%% steady)  start step %4.1f%% (song %4.1f%%)  "
-                "%s\n",
-                name, s.seconds, s.rms_dbfs, s.peak_dbfs, s.clipped, s.longest_silence,
-                s.tempo_bpm, s.tempo_min, s.tempo_max, 100.0 * s.tempo_steady, 100.0 * s.start_dc,
-                100.0 * s.song_dc, extra);
+    std::printf(
+        "%-10s %6.1f s  rms %6.1f dBFS  peak %6.1f dBFS  clipped %5" PRId64
+        "  silence %5.2f s  "
+        "tempo %5.1f bpm (%5.1f..%5.1f, %3.0f%% steady)  start step %4.1f%% (song %4.1f%%)  "
+        "%s\n",
+        name, s.seconds, s.rms_dbfs, s.peak_dbfs, s.clipped, s.longest_silence, s.tempo_bpm,
+        s.tempo_min, s.tempo_max, 100.0 * s.tempo_steady, 100.0 * s.start_dc, 100.0 * s.song_dc,
+        extra);
+}
+
+// A WAV file that cannot be written is named on stderr and counts as a failure.
+bool write_wav(const std::string& path, const std::vector<std::int16_t>& audio, int channels) {
+    if (music_measure::write_wav(path, audio, channels)) return true;
+    std::fprintf(stderr, "music_render: %s: cannot write\n", path.c_str());
+    return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
+    double tune_seconds = 150.0;
+    char* end = nullptr;
+    if (argc > 2) tune_seconds = std::strtod(argv[2], &end);
+    if (argc < 2 || argc > 3 || (argc > 2 && (*end != '\0' || !(tune_seconds > 0.0)))) {
         std::fprintf(stderr, "usage: music_render OUTDIR [TUNE_SECONDS]\n");
         return 2;
     }
     const std::string dir = argv[1];
-    const double tune_seconds = argc > 2 ? std::atof(argv[2]) : 150.0;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "music_render: %s: cannot create: %s\n", dir.c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
     int failures = 0;
     for (int n = 1; n <= music_tune_count; ++n) {
         if (music_sid_tunes[n] == nullptr) {
@@ -42,8 +61,8 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        const auto r = music_measure::render_sid(music_sid_tunes[n], music_sid_tune_sizes[n],
-                                                 tune_seconds);
+        const auto r =
+            music_measure::render_sid(music_sid_tunes[n], music_sid_tune_sizes[n], tune_seconds);
         const std::string name = "tune" + std::to_string(n);
         if (!r.loaded) {
             std::printf("%-10s not loaded: %s\n", name.c_str(), r.error.c_str());
@@ -55,7 +74,7 @@ int main(int argc, char** argv) {
                       music_measure::sid_pitches(r.registers).size(),
                       100.0 * music_measure::sid_in_tune_share(r.registers, 15.0));
         print_stats(name.c_str(), music_measure::measure_audio(r.audio, 1), pitches);
-        if (!music_measure::write_wav(dir + "/" + name + ".wav", r.audio, 1)) ++failures;
+        if (!write_wav(dir + "/" + name + ".wav", r.audio, 1)) ++failures;
     }
     for (int n = 1; n <= music_module_count; ++n) {
         if (music_modules[n] == nullptr) {
@@ -70,7 +89,7 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        long in_range = 0;
+        std::int64_t in_range = 0;
         for (int note : r.notes) in_range += note >= 46 && note <= 83;
         char range[64];
         std::snprintf(range, sizeof range, ", %zu notes, %.0f%% in 46..83", r.notes.size(),
@@ -78,7 +97,7 @@ int main(int argc, char** argv) {
         const std::string extra = std::string(r.looped ? "loops" : "no loop seen") + ", " +
                                   std::to_string(r.channels) + " channels" + range;
         print_stats(name.c_str(), music_measure::measure_audio(r.audio, 2), extra.c_str());
-        if (!music_measure::write_wav(dir + "/" + name + ".wav", r.audio, 2)) ++failures;
+        if (!write_wav(dir + "/" + name + ".wav", r.audio, 2)) ++failures;
     }
     return failures ? 1 : 0;
 }

@@ -17,6 +17,7 @@
 #include "engine/text_renderer.h"
 #include "engine/wipes.h"
 #include "issue/page_store.h"
+#include "tools/output_file.h"
 
 namespace {
 
@@ -51,13 +52,13 @@ void prepare() {
 }
 
 bool write_png(const std::string& path) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
+    OutputFile output(path);
+    std::FILE* out = output.get();
     if (out == nullptr) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
-        std::fclose(out);
         return false;
     }
     png_init_io(png, out);
@@ -76,7 +77,7 @@ bool write_png(const std::string& path) {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(out) == 0;
+    return output.commit();
 }
 
 }  // namespace
