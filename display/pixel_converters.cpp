@@ -85,8 +85,8 @@ bool has_ssse3() {
 // in the given order, into a register's low 12 bytes. Returns how many pixels it converted.
 template <bool Swap>
 __attribute__((target("ssse3"))) std::int32_t pack_groups_24_ssse3(std::uint8_t* destination,
-                                                                  const std::uint32_t* source,
-                                                                  std::int32_t count) {
+                                                                   const std::uint32_t* source,
+                                                                   std::int32_t count) {
     const __m128i order =
         Swap ? _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1)
              : _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
@@ -152,12 +152,12 @@ inline __m128i shift_lanes(__m128i v) {
 template <const Layout16& L>
 inline __m128i lanes16(const std::uint32_t* source) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
-    const __m128i r = _mm_and_si128(shift_lanes<L.shift_red>(v),
-                                    _mm_set1_epi32(static_cast<int>(L.mask_red)));
+    const __m128i r =
+        _mm_and_si128(shift_lanes<L.shift_red>(v), _mm_set1_epi32(static_cast<int>(L.mask_red)));
     const __m128i g = _mm_and_si128(shift_lanes<L.shift_green>(v),
                                     _mm_set1_epi32(static_cast<int>(L.mask_green)));
-    const __m128i b = _mm_and_si128(shift_lanes<L.shift_blue>(v),
-                                    _mm_set1_epi32(static_cast<int>(L.mask_blue)));
+    const __m128i b =
+        _mm_and_si128(shift_lanes<L.shift_blue>(v), _mm_set1_epi32(static_cast<int>(L.mask_blue)));
     const __m128i x = _mm_or_si128(_mm_or_si128(r, g), b);
     return _mm_srai_epi32(_mm_slli_epi32(x, 16), 16);
 }
@@ -187,6 +187,16 @@ void pack_rows_16(std::uint8_t* destination, const std::uint32_t* source, std::i
     for (; i < count; ++i, ++source, destination += 2) store16(destination, L.one(load32(source)));
 }
 
+#if defined(__SSE2__)
+// Four pixels 0x??RRGGBB into 0x00BBGGRR.
+inline __m128i swap_red_blue_lanes(__m128i v) {
+    const __m128i low = _mm_set1_epi32(0xFF);
+    return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(_mm_and_si128(v, low), 16),
+                                     _mm_and_si128(v, _mm_set1_epi32(0xFF00))),
+                        _mm_and_si128(_mm_srli_epi32(v, 16), low));
+}
+#endif
+
 }  // namespace
 
 // ---- the converters ---------------------------------------------------------------------------
@@ -196,24 +206,14 @@ void convert_to_xrgb32(const std::uint32_t* source, std::uint8_t* destination, s
     if (count > 0) std::memcpy(destination, source, static_cast<std::size_t>(count) * 4);
 }
 
-#if defined(__SSE2__)
-// Four pixels 0x??RRGGBB into 0x00BBGGRR.
-static inline __m128i swap_red_blue_lanes(__m128i v) {
-    const __m128i low = _mm_set1_epi32(0xFF);
-    return _mm_or_si128(
-        _mm_or_si128(_mm_slli_epi32(_mm_and_si128(v, low), 16),
-                     _mm_and_si128(v, _mm_set1_epi32(0xFF00))),
-        _mm_and_si128(_mm_srli_epi32(v, 16), low));
-}
-#endif
-
 void convert_to_xbgr32(const std::uint32_t* source, std::uint8_t* destination, std::int32_t count) {
     std::int32_t i = 0;
 #if defined(__SSE2__)
     // The same formula four pixels at a time.
     for (; i + 4 <= count; i += 4, source += 4, destination += 16)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(destination),
-                         swap_red_blue_lanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source))));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(destination),
+            swap_red_blue_lanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source))));
 #endif
     for (; i < count; ++i, ++source, destination += 4) store32(destination, to_xbgr32(*source));
 }

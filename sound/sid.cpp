@@ -94,7 +94,8 @@ void wake_worker() {
 void empty_stale(std::uint32_t keep) {
     for (Buffer& b : sid.buffers) {
         std::uint32_t g = b.generation.load(std::memory_order_acquire);
-        if (g != 0 && g != keep) b.generation.compare_exchange_strong(g, 0, std::memory_order_acq_rel);
+        if (g != 0 && g != keep)
+            b.generation.compare_exchange_strong(g, 0, std::memory_order_acq_rel);
     }
 }
 
@@ -271,7 +272,8 @@ bool sid_output_open() { return sid.output != 0; }
 
 void sid_wait_loaded() {
     const auto give_up = std::chrono::steady_clock::now() + manual_wait;
-    while (sid.last_generation != 0 && sid.loaded.load(std::memory_order_acquire) < sid.last_generation &&
+    while (sid.last_generation != 0 &&
+           sid.loaded.load(std::memory_order_acquire) < sid.last_generation &&
            std::chrono::steady_clock::now() < give_up) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }

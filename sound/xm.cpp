@@ -50,9 +50,9 @@ constexpr int key_off = 255;
 struct Module {
     xmp_context context = nullptr;
     int channels = 0;
-    std::vector<int> order_pattern;                   // pattern number per order
-    std::vector<int> pattern_rows;                    // rows per pattern
-    std::vector<std::vector<std::uint16_t>> cells;    // [pattern][row * channels + channel]
+    std::vector<int> order_pattern;                 // pattern number per order
+    std::vector<int> pattern_rows;                  // rows per pattern
+    std::vector<std::vector<std::uint16_t>> cells;  // [pattern][row * channels + channel]
 };
 
 void free_module(Module* module) {
@@ -170,7 +170,8 @@ void mix_block() {
 // the player is being stopped.
 void mix_ahead() {
     const std::uint64_t consumed = xm.consumed_frames.load(std::memory_order_acquire);
-    while (xm.mixed_frames.load(std::memory_order_relaxed) + block_frames <= consumed + ring_frames &&
+    while (xm.mixed_frames.load(std::memory_order_relaxed) + block_frames <=
+               consumed + ring_frames &&
            !xm.mixer_stopping.load(std::memory_order_relaxed)) {
         mix_block();
     }
@@ -203,7 +204,7 @@ void fill(std::int16_t* out, int frames) {
     if (ready > 0) {
         const int slot = static_cast<int>(((consumed + ready / 2) / block_frames) % ring_blocks);
         xm.audible_tag.store(xm.block_tags[slot].load(std::memory_order_relaxed),
-                          std::memory_order_relaxed);
+                             std::memory_order_relaxed);
         xm.consumed_frames.store(consumed + ready, std::memory_order_release);
     }
 }
