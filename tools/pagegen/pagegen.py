@@ -24,7 +24,11 @@ def main():
     parser.add_argument("--music", help="folder of tunes.txt and modules.txt")
     parser.add_argument("--out")
     parser.add_argument("--show", type=int)
-    arguments = parser.parse_args()
+    arguments = parser.parse_args()  # a usage error exits with status 2
+    if arguments.show is not None and not 1 <= arguments.show <= 20:
+        parser.error(f"no page {arguments.show} (pages 1 to 20)")
+    if arguments.out is None and arguments.show is None:
+        parser.error("nothing to do: give --out DIR or --show PAGE")
     try:
         pages = issue.build_all(arguments.content, arguments.music)
     except LayoutError as error:
@@ -32,9 +36,6 @@ def main():
         print(f"pagegen: {error}", file=sys.stderr)
         return 1
     if arguments.show:
-        if arguments.show not in pages:
-            print(f"pagegen: no page {arguments.show} (pages 1 to 20)", file=sys.stderr)
-            return 1
         records.show(pages[arguments.show], sys.stdout)
     if arguments.out:
         try:
