@@ -1,9 +1,10 @@
 // pixel_converters.cpp - the eight row converters and the format lookup.
 //
-// The converters work on whole groups of pixels at once and finish the pixels left over one at a
-// time with the same per-pixel formula. On x86-64 the groups use SSE2, which every such processor
-// has (SSSE3 where the processor has it), and elsewhere the per-pixel formulas alone. Both give
-// identical bytes.
+// Six converters hand their row to a worker (destination, source, count) that converts whole
+// groups of pixels at once and finishes the pixels left over one at a time with the same
+// per-pixel formula. The workers are named mmx_ for the 64-bit packed-integer group step they
+// stand for; on x86-64 that step is SSE2, which every such processor has (SSSE3 where the
+// processor has it), and elsewhere the per-pixel formulas alone. Both give identical bytes.
 #include "display/pixel_converters.h"
 
 #include <cstring>
@@ -197,13 +198,44 @@ inline __m128i swap_red_blue_lanes(__m128i v) {
 }
 #endif
 
+// ---- the workers ------------------------------------------------------------------------------
+
+void mmx_copy_bytes(std::uint8_t* destination, const std::uint8_t* source, std::int32_t bytes) {
+    // The library copy moves 64-byte blocks at least as fast as any loop here.
+    if (bytes > 0) std::memcpy(destination, source, static_cast<std::size_t>(bytes));
+}
+
+void mmx_xrgb32_to_rgb24(std::uint8_t* destination, const std::uint32_t* source,
+                         std::int32_t count) {
+    pack_rows_24<false>(destination, source, count);
+}
+
+void mmx_xrgb32_to_rgb565(std::uint8_t* destination, const std::uint32_t* source,
+                          std::int32_t count) {
+    pack_rows_16<layout_rgb565, 4>(destination, source, count);
+}
+
+void mmx_xrgb32_to_bgr565(std::uint8_t* destination, const std::uint32_t* source,
+                          std::int32_t count) {
+    pack_rows_16<layout_bgr565, 4>(destination, source, count);
+}
+
+void mmx_xrgb32_to_rgb555(std::uint8_t* destination, const std::uint32_t* source,
+                          std::int32_t count) {
+    pack_rows_16<layout_rgb555, 8>(destination, source, count);
+}
+
+void mmx_xrgb32_to_bgr555(std::uint8_t* destination, const std::uint32_t* source,
+                          std::int32_t count) {
+    pack_rows_16<layout_bgr555, 8>(destination, source, count);
+}
+
 }  // namespace
 
 // ---- the converters ---------------------------------------------------------------------------
 
-// The library copy moves 64-byte blocks at least as fast as any loop here.
 void convert_to_xrgb32(const std::uint32_t* source, std::uint8_t* destination, std::int32_t count) {
-    if (count > 0) std::memcpy(destination, source, static_cast<std::size_t>(count) * 4);
+    mmx_copy_bytes(destination, reinterpret_cast<const std::uint8_t*>(source), count * 4);
 }
 
 void convert_to_xbgr32(const std::uint32_t* source, std::uint8_t* destination, std::int32_t count) {
@@ -219,7 +251,7 @@ void convert_to_xbgr32(const std::uint32_t* source, std::uint8_t* destination, s
 }
 
 void convert_to_rgb24(const std::uint32_t* source, std::uint8_t* destination, std::int32_t count) {
-    pack_rows_24<false>(destination, source, count);
+    mmx_xrgb32_to_rgb24(destination, source, count);
 }
 
 void convert_to_bgr24(const std::uint32_t* source, std::uint8_t* destination, std::int32_t count) {
@@ -227,19 +259,19 @@ void convert_to_bgr24(const std::uint32_t* source, std::uint8_t* destination, st
 }
 
 void convert_to_rgb565(const std::uint32_t* source, std::uint8_t* destination, std::int32_t count) {
-    pack_rows_16<layout_rgb565, 4>(destination, source, count);
+    mmx_xrgb32_to_rgb565(destination, source, count);
 }
 
 void convert_to_bgr565(const std::uint32_t* source, std::uint8_t* destination, std::int32_t count) {
-    pack_rows_16<layout_bgr565, 4>(destination, source, count);
+    mmx_xrgb32_to_bgr565(destination, source, count);
 }
 
 void convert_to_rgb555(const std::uint32_t* source, std::uint8_t* destination, std::int32_t count) {
-    pack_rows_16<layout_rgb555, 8>(destination, source, count);
+    mmx_xrgb32_to_rgb555(destination, source, count);
 }
 
 void convert_to_bgr555(const std::uint32_t* source, std::uint8_t* destination, std::int32_t count) {
-    pack_rows_16<layout_bgr555, 8>(destination, source, count);
+    mmx_xrgb32_to_bgr555(destination, source, count);
 }
 
 // ---- lookup -----------------------------------------------------------------------------------
