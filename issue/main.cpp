@@ -1,15 +1,23 @@
 // main.cpp - the magazine: fills the page store, sets everything up, opens the display, runs the
-// intro and the viewer, and ends with exit code 0 (or -1 when no display can be opened).
+// intro and the viewer, and ends with exit code 0 (or -1 when no display can be opened, saying so
+// in one line on stderr).
 #include "issue/builtin_data.h"
 #include "issue/frame_loops.h"
 #include "issue/page_store.h"
 #include "issue/startup.h"
 
+#include <cstdio>
+
 int main() {
     point_at_builtin_data();
     start_run();
     set_up_texts();
-    if (!set_up_and_open_display()) return -1;
+    if (!set_up_and_open_display()) {
+        // Without this line a reader on a machine with no display sees the program end silently.
+        std::fputs("magazine: no display could be opened (is DISPLAY set to a running X server?)\n",
+                   stderr);
+        return -1;
+    }
     run_black_wait();
     prepare_intro();
     run_intro_loop();
