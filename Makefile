@@ -1,7 +1,8 @@
 # The README's two commands. Both first install whatever Debian packages the build needs
 # (listed in .ci/packages), then configure and build in build/.
-#   make run   - build and run the magazine
-#   make test  - build and run every test; ends with ctest's summary
+#   make run   - build the magazine alone (no test, sanitizer copy or benchmark) and run it
+#   make test  - build everything and run every test; ends with ctest's summary
+# JOBS=N limits how many compilers (and tests) run at once; the default is one per core.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PACKAGES := $(shell grep -v '^\#' .ci/packages)
@@ -9,7 +10,8 @@ SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 .PHONY: run test build configure deps bench assets-preview clean
 
-run: build
+run: configure
+	cmake --build $(BUILD) -j$(JOBS) --target magazine
 	./$(BUILD)/issue/magazine
 
 test: build
