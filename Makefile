@@ -12,7 +12,7 @@ SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 run: configure
 	cmake --build $(BUILD) -j$(JOBS) --target magazine
-	./$(BUILD)/issue/magazine
+	$(BUILD)/issue/magazine
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
