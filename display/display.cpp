@@ -43,13 +43,13 @@ namespace {
 
 struct DisplayState {
     // What is open.
-    bool video_started = false;       // this display initialised SDL's video subsystem
-    SDL_Window* window = nullptr;     // the display's one window
-    bool full_screen = false;         // opened full screen (else in a window)
+    bool video_started = false;    // this display initialised SDL's video subsystem
+    SDL_Window* window = nullptr;  // the display's one window
+    bool full_screen = false;      // opened full screen (else in a window)
     PixelConverter row_converter = nullptr;
     int display_width = 0, display_height = 0;
-    int app_active = 0;               // frames are converted and shown only while non-zero
-    bool frame_shown = false;         // a frame was shown that a repaint may show again
+    int app_active = 0;        // frames are converted and shown only while non-zero
+    bool frame_shown = false;  // a frame was shown that a repaint may show again
 
     // Where the frame lies in the window, for drawing and for the mouse.
     FrameLayout layout;
@@ -57,10 +57,10 @@ struct DisplayState {
 
     // The window-surface path.
     bool use_surface = false;
-    SDL_Surface* screen = nullptr;    // the window's surface (SDL's), as last fetched
-    SDL_Surface* shadow = nullptr;    // test seam: a surface in the forced format, copied to it
+    SDL_Surface* screen = nullptr;  // the window's surface (SDL's), as last fetched
+    SDL_Surface* shadow = nullptr;  // test seam: a surface in the forced format, copied to it
     FrameScaler scaler;
-    bool bars_drawn = false;          // the surface outside the frame is black and shown
+    bool bars_drawn = false;  // the surface outside the frame is black and shown
     std::chrono::steady_clock::time_point refresh_origin;  // a refresh tick of the screen
     std::chrono::nanoseconds refresh_period{16666667};
 
@@ -70,7 +70,7 @@ struct DisplayState {
     SDL_Texture* enlarged = nullptr;  // target: the frame enlarged by a whole factor, filtered down
 
     // Input, kept by the event pump.
-    int mouse_x = 0, mouse_y = 0;     // last pointer position
+    int mouse_x = 0, mouse_y = 0;  // last pointer position
     int left_button_down = 0, right_button_down = 0;
     int wheel_counter = 0;
     int wheel_step = 1;
@@ -101,7 +101,8 @@ void apply_flip_wait() {
 }
 
 SDL_Rect layout_rect() {
-    return SDL_Rect{display.layout.x, display.layout.y, display.layout.width, display.layout.height};
+    return SDL_Rect{display.layout.x, display.layout.y, display.layout.width,
+                    display.layout.height};
 }
 
 // Shows the last converted frame again in its place: the whole surface, or the texture drawn
@@ -135,23 +136,23 @@ void close_requested() {
 
 void window_event(const SDL_WindowEvent& e) {
     switch (e.event) {
-    case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_RESTORED: display.app_active = 1; break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        display.app_active = 1;
-        keyboard_read_now(display.window);  // keys held while the focus was elsewhere
-        break;
-    case SDL_WINDOWEVENT_HIDDEN:
-    case SDL_WINDOWEVENT_MINIMIZED: display.app_active = 0; break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        display.app_active = 0;
-        key_events_clear();
-        break;
-    case SDL_WINDOWEVENT_EXPOSED:
-        if (!display.full_screen) display_blit_to_window();
-        break;
-    case SDL_WINDOWEVENT_CLOSE: close_requested(); break;
-    default: break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED: display.app_active = 1; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            display.app_active = 1;
+            keyboard_read_now(display.window);  // keys held while the focus was elsewhere
+            break;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED: display.app_active = 0; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            display.app_active = 0;
+            key_events_clear();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            if (!display.full_screen) display_blit_to_window();
+            break;
+        case SDL_WINDOWEVENT_CLOSE: close_requested(); break;
+        default: break;
     }
 }
 
@@ -184,18 +185,18 @@ void wheel_turned(const SDL_MouseWheelEvent& e) {
 // The window procedure: one SDL event into the display's state.
 void display_window_proc(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT: close_requested(); break;
-    case SDL_WINDOWEVENT: window_event(e.window); break;
-    case SDL_KEYDOWN:
-        key_event_down(keyboard_virtual_key(e.key.keysym.sym), e.key.repeat != 0);
-        if (e.key.keysym.sym == SDLK_ESCAPE) close_requested();
-        break;
-    case SDL_KEYUP: key_event_up(keyboard_virtual_key(e.key.keysym.sym)); break;
-    case SDL_MOUSEMOTION: mouse_moved(e.motion.x, e.motion.y); break;
-    case SDL_MOUSEBUTTONDOWN: mouse_button(e.button.button, 1); break;
-    case SDL_MOUSEBUTTONUP: mouse_button(e.button.button, 0); break;
-    case SDL_MOUSEWHEEL: wheel_turned(e.wheel); break;
-    default: break;
+        case SDL_QUIT: close_requested(); break;
+        case SDL_WINDOWEVENT: window_event(e.window); break;
+        case SDL_KEYDOWN:
+            key_event_down(keyboard_virtual_key(e.key.keysym.sym), e.key.repeat != 0);
+            if (e.key.keysym.sym == SDLK_ESCAPE) close_requested();
+            break;
+        case SDL_KEYUP: key_event_up(keyboard_virtual_key(e.key.keysym.sym)); break;
+        case SDL_MOUSEMOTION: mouse_moved(e.motion.x, e.motion.y); break;
+        case SDL_MOUSEBUTTONDOWN: mouse_button(e.button.button, 1); break;
+        case SDL_MOUSEBUTTONUP: mouse_button(e.button.button, 0); break;
+        case SDL_MOUSEWHEEL: wheel_turned(e.wheel); break;
+        default: break;
     }
 }
 
@@ -205,8 +206,8 @@ void ask_question(const char* title) {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
     };
-    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, title, display.question_text,
-                                 SDL_arraysize(buttons), buttons, nullptr};
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, title,  display.question_text,
+                                 SDL_arraysize(buttons),     buttons, nullptr};
     int answer = -1;
     if (SDL_ShowMessageBox(&box, &answer) != 0) answer = -1;
     display.windowed = answer == 0 ? 1 : 0;
@@ -264,7 +265,8 @@ void pump_events() {
 bool x11_gpu_renders_for_us() {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(display.window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    if (!SDL_GetWindowWMInfo(display.window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
     Display* x = info.info.x11.display;
     int opcode = 0, event = 0, error = 0;
     bool direct = false;
@@ -272,8 +274,9 @@ bool x11_gpu_renders_for_us() {
         direct = direct || XQueryExtension(x, name, &opcode, &event, &error);
     sockaddr_storage address{};
     socklen_t length = sizeof address;
-    const bool local = getsockname(ConnectionNumber(x), reinterpret_cast<sockaddr*>(&address),
-                                   &length) == 0 && address.ss_family == AF_UNIX;
+    const bool local =
+        getsockname(ConnectionNumber(x), reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+        address.ss_family == AF_UNIX;
     return direct && local;
 }
 
@@ -281,7 +284,8 @@ bool x11_gpu_renders_for_us() {
 bool x11_without_window_manager() {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(display.window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    if (!SDL_GetWindowWMInfo(display.window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
     Display* x = info.info.x11.display;
     const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
     if (check == None) return true;
@@ -348,9 +352,10 @@ bool open_surface() {
     if (!screen || !fit_surface(screen)) return false;
     SDL_DisplayMode mode{};
     const int index = SDL_GetWindowDisplayIndex(display.window);
-    const int hz = index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0
-                       ? mode.refresh_rate
-                       : 60;
+    const int hz =
+        index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0
+            ? mode.refresh_rate
+            : 60;
     display.refresh_period = std::chrono::nanoseconds(1000000000LL / hz);
     display.refresh_origin = std::chrono::steady_clock::now();
     return true;
@@ -369,7 +374,8 @@ int present_to_surface(const std::uint32_t* pixels) {
     SDL_Surface* screen = SDL_GetWindowSurface(display.window);
     if (!screen) return 0;
     if ((screen != display.screen || screen->w != display.output_width ||
-         screen->h != display.output_height) && !fit_surface(screen))
+         screen->h != display.output_height) &&
+        !fit_surface(screen))
         return 0;
     SDL_Surface* target = display.shadow ? display.shadow : screen;
     if (display.fail_locks) return 0;
@@ -461,7 +467,9 @@ int present_to_renderer(const std::uint32_t* pixels) {
 
 // ---- settings ---------------------------------------------------------------------------------
 
-void display_set_close_allowed(int flag) { display.close_allowed = static_cast<std::uint8_t>(flag); }
+void display_set_close_allowed(int flag) {
+    display.close_allowed = static_cast<std::uint8_t>(flag);
+}
 
 void display_set_startup(int ask, const char* question, int windowed, int frameless) {
     display.ask_full_screen = static_cast<std::uint8_t>(ask);
@@ -513,9 +521,9 @@ int display_open(const char* title, int width, int height) {
         SDL_ShowWindow(display.window);
         SDL_ShowCursor(SDL_DISABLE);
     } else {
-        display.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width, height,
-                                          display.frameless ? SDL_WINDOW_BORDERLESS : 0);
+        display.window =
+            SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             display.frameless ? SDL_WINDOW_BORDERLESS : 0);
     }
     if (!display.window) return 0;
 
@@ -531,7 +539,8 @@ int display_present(const std::uint32_t* pixels) {
     pump_events();
 
     if (display.app_active && display.window && display.row_converter) {
-        const int shown = display.use_surface ? present_to_surface(pixels) : present_to_renderer(pixels);
+        const int shown =
+            display.use_surface ? present_to_surface(pixels) : present_to_renderer(pixels);
         if (!shown) return 0;
         std::this_thread::yield();
     }

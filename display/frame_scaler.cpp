@@ -82,7 +82,8 @@ inline std::uint32_t mix_pixel(std::uint32_t a, std::uint32_t b, std::uint32_t w
 inline void store_pixel(std::uint8_t* d, std::uint32_t v) { std::memcpy(d, &v, 4); }
 
 #if defined(__SSE2__)
-// Two pixels widened to 16-bit lanes, mixed with per-lane weights, then narrowed back by the caller.
+// Two pixels widened to 16-bit lanes, mixed with per-lane weights, then narrowed back by the
+// caller.
 inline __m128i mix_lanes(__m128i a, __m128i b, __m128i wa, __m128i wb) {
     const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(a, wa), _mm_mullo_epi16(b, wb));
     return _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(128)), 8);
@@ -96,15 +97,19 @@ void blend_rows(std::uint8_t* out, const std::uint32_t* a, const std::uint32_t* 
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const __m128i wa = _mm_set1_epi16(static_cast<short>(256 - w)), wb = _mm_set1_epi16(static_cast<short>(w));
+    const __m128i wa = _mm_set1_epi16(static_cast<short>(256 - w)),
+                  wb = _mm_set1_epi16(static_cast<short>(w));
     for (; i + 4 <= n; i += 4) {
         const __m128i pa = load(a + i), pb = load(b + i);
-        const __m128i lo = mix_lanes(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero), wa, wb);
-        const __m128i hi = mix_lanes(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero), wa, wb);
+        const __m128i lo =
+            mix_lanes(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero), wa, wb);
+        const __m128i hi =
+            mix_lanes(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero), wa, wb);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), _mm_packus_epi16(lo, hi));
     }
 #endif
-    for (; i < n; ++i) store_pixel(out + 4 * i, mix_pixel(a[i], b[i], static_cast<std::uint32_t>(w)));
+    for (; i < n; ++i)
+        store_pixel(out + 4 * i, mix_pixel(a[i], b[i], static_cast<std::uint32_t>(w)));
 }
 
 }  // namespace
@@ -156,18 +161,24 @@ const std::uint32_t* FrameScaler::scaled_row(const std::uint32_t* frame, int row
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     for (; o + 4 <= n; o += 4) {
-        const __m128i a = _mm_setr_epi32(static_cast<int>(src[left[o]]), static_cast<int>(src[left[o + 1]]),
-                                         static_cast<int>(src[left[o + 2]]), static_cast<int>(src[left[o + 3]]));
-        const __m128i b = _mm_setr_epi32(static_cast<int>(src[right[o]]), static_cast<int>(src[right[o + 1]]),
-                                         static_cast<int>(src[right[o + 2]]), static_cast<int>(src[right[o + 3]]));
+        const __m128i a =
+            _mm_setr_epi32(static_cast<int>(src[left[o]]), static_cast<int>(src[left[o + 1]]),
+                           static_cast<int>(src[left[o + 2]]), static_cast<int>(src[left[o + 3]]));
+        const __m128i b = _mm_setr_epi32(
+            static_cast<int>(src[right[o]]), static_cast<int>(src[right[o + 1]]),
+            static_cast<int>(src[right[o + 2]]), static_cast<int>(src[right[o + 3]]));
         const std::uint16_t* wl = &left_weight_[4 * static_cast<std::size_t>(o)];
         const std::uint16_t* wr = &right_weight_[4 * static_cast<std::size_t>(o)];
-        const __m128i lo = mix_lanes(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), load(wl), load(wr));
-        const __m128i hi = mix_lanes(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), load(wl + 8), load(wr + 8));
+        const __m128i lo =
+            mix_lanes(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), load(wl), load(wr));
+        const __m128i hi = mix_lanes(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
+                                     load(wl + 8), load(wr + 8));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), _mm_packus_epi16(lo, hi));
     }
 #endif
-    for (; o < n; ++o) out[o] = mix_pixel(src[left[o]], src[right[o]], right_weight_[4 * static_cast<std::size_t>(o)]);
+    for (; o < n; ++o)
+        out[o] =
+            mix_pixel(src[left[o]], src[right[o]], right_weight_[4 * static_cast<std::size_t>(o)]);
     return out;
 }
 
@@ -178,8 +189,8 @@ void FrameScaler::draw(const std::uint32_t* frame, std::uint8_t* screen, int pit
                            static_cast<std::ptrdiff_t>(layout_.x) * bytes;
     if (copy_) {
         for (int y = 0; y < frame_height_; ++y)
-            convert(frame + static_cast<std::size_t>(y) * frame_width_, origin + static_cast<std::ptrdiff_t>(y) * pitch,
-                    frame_width_);
+            convert(frame + static_cast<std::size_t>(y) * frame_width_,
+                    origin + static_cast<std::ptrdiff_t>(y) * pitch, frame_width_);
         return;
     }
     scaled_row_[0] = scaled_row_[1] = -1;  // a new frame

@@ -56,12 +56,12 @@ private:
 
     int frame_width_ = 0, frame_height_ = 0;
     FrameLayout layout_;
-    bool copy_ = true;                       // 1:1: rows go straight through the converter
-    bool columns_blend_ = false;             // some screen column mixes two frame columns
-    std::vector<ScaleTap> rows_;             // per screen row of the layout
-    std::vector<std::int32_t> left_, right_; // per screen column: the two frame columns
+    bool copy_ = true;                        // 1:1: rows go straight through the converter
+    bool columns_blend_ = false;              // some screen column mixes two frame columns
+    std::vector<ScaleTap> rows_;              // per screen row of the layout
+    std::vector<std::int32_t> left_, right_;  // per screen column: the two frame columns
     std::vector<std::uint16_t> left_weight_, right_weight_;  // per column, 4 lanes (a channel each)
-    std::vector<std::uint32_t> scaled_[2];   // scaled frame rows, by the row's parity
-    int scaled_row_[2] = {-1, -1};           // which frame row each holds
-    std::vector<std::uint32_t> blended_;     // one screen row mixed from two scaled rows
+    std::vector<std::uint32_t> scaled_[2];  // scaled frame rows, by the row's parity
+    int scaled_row_[2] = {-1, -1};          // which frame row each holds
+    std::vector<std::uint32_t> blended_;    // one screen row mixed from two scaled rows
 };

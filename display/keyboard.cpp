@@ -29,6 +29,7 @@ struct TrackedKey {
     unsigned long x11;  // the X11 key symbol
 };
 
+// clang-format off
 constexpr TrackedKey tracked_keys[] = {
     {vk_escape, SDLK_ESCAPE, 0xFF1B},  // XK_Escape
     {vk_prior, SDLK_PAGEUP, 0xFF55},   // XK_Prior
@@ -50,6 +51,7 @@ constexpr TrackedKey tracked_keys[] = {
     {vk_f1 + 10, SDLK_F11, 0xFFC8},
     {vk_f1 + 11, SDLK_F12, 0xFFC9},
 };
+// clang-format on
 
 // ---- state ------------------------------------------------------------------------------------
 

@@ -15,7 +15,7 @@ inline constexpr int vk_end = 0x23;
 inline constexpr int vk_home = 0x24;
 inline constexpr int vk_up = 0x26;
 inline constexpr int vk_down = 0x28;
-inline constexpr int vk_f1 = 0x70;     // F1..F12 are 0x70..0x7B: key n is 0x6F + n
+inline constexpr int vk_f1 = 0x70;  // F1..F12 are 0x70..0x7B: key n is 0x6F + n
 
 // The state of virtual key `vk` (0..255); unknown keys read 0.
 std::int16_t key_state(int vk);

@@ -106,8 +106,7 @@ void draw_copper_bar(int step, int top) {
 
 void copper_bar_rows(int pair, int& upper, int& lower) {
     // The constant is 3.14, not pi: the bars' cycle is tuned to it.
-    const long double a =
-        (static_cast<long double>(4 * pair) + state.intro_time) * 3.14 / 90.0;
+    const long double a = (static_cast<long double>(4 * pair) + state.intro_time) * 3.14 / 90.0;
     const long double s = extended_sine(a);
     upper = static_cast<int>(round_to_nearest_even(s * 100.0 + 375.0));
     lower = static_cast<int>(round_to_nearest_even(s * -80.0 + 595.0));

@@ -26,12 +26,12 @@ namespace {
 
 // ======================================================================= constants
 
-constexpr int sheet_width = 1888;   // 59 glyphs of 32 columns
+constexpr int sheet_width = 1888;  // 59 glyphs of 32 columns
 constexpr int sheet_height = 32;
 constexpr int glyph_size = 32;
 constexpr int row_words = sheet_width / 32 + 1;  // ink bits of one sheet row, one spare word
-constexpr int column_count = 801;   // path_y, mirror_y: screen columns 0..800
-constexpr int row_count = 631;      // rainbow tables: screen rows 0..630
+constexpr int column_count = 801;                // path_y, mirror_y: screen columns 0..800
+constexpr int row_count = 631;                   // rainbow tables: screen rows 0..630
 constexpr double c1 = 0.00873055555555556;
 constexpr double c2 = 0.104766666666667;
 constexpr Pixel shadow_grey = 0x444444;
@@ -330,7 +330,7 @@ void scroller_update() {
 void scroller_draw_text(std::string_view text, int x) {
     for (const char ch : text) {
         const int g = ch == 'a' ? 0 : glyph_column(ch);  // the pause marker draws blank
-        if (g < 0) continue;  // takes no room
+        if (g < 0) continue;                             // takes no room
         scroller_draw_glyph(g, x);
         x += glyph_size;
     }

@@ -33,7 +33,8 @@ void draw_position_label(int p) {
         return;
     }
     const int id = menu_position_id(p);
-    if (entry(state.menu_enabled, id) == 1 && static_cast<std::size_t>(id) < state.menu_labels.size()) {
+    if (entry(state.menu_enabled, id) == 1 &&
+        static_cast<std::size_t>(id) < state.menu_labels.size()) {
         draw_panel_text(state.menu_labels[id], pos.label_x, pos.label_y, 1, 2);
     }
 }
@@ -42,8 +43,9 @@ void draw_position_label(int p) {
 // no press is held.
 void draw_hover_band(int p) {
     const MenuPosition& pos = menu_layout[p];
-    const bool hovered = state.click_latch == 0 &&
-                         pointer_inside(pos.hover_x, pos.hover_y, menu_band_width, menu_band_height);
+    const bool hovered =
+        state.click_latch == 0 &&
+        pointer_inside(pos.hover_x, pos.hover_y, menu_band_width, menu_band_height);
     if (hovered) {
         state.pointer_kind = 2;
         blend_rect(pos.hover_x, pos.hover_y, menu_band_width, menu_band_height, 125, 100, 100, 132);
@@ -128,10 +130,10 @@ void draw_menu() {
 void draw_ticker() {
     const int y = skin_layout(state.current_skin).ticker_y;
     const int x = menu_box_left - static_cast<int>(std::floor(state.ticker_shift));
-    const bool known_song =
-        state.ticker_song >= 0 && static_cast<std::size_t>(state.ticker_song) < state.ticker_lines.size();
-    const std::string_view line = known_song ? std::string_view(state.ticker_lines[state.ticker_song])
-                                             : std::string_view();
+    const bool known_song = state.ticker_song >= 0 &&
+                            static_cast<std::size_t>(state.ticker_song) < state.ticker_lines.size();
+    const std::string_view line =
+        known_song ? std::string_view(state.ticker_lines[state.ticker_song]) : std::string_view();
     const std::size_t start = static_cast<std::size_t>(state.ticker_pos - 1);
     if (state.ticker_pos >= 1 && start < line.size()) {
         draw_panel_text(line.substr(start, 58), x, y, 2, 2);

@@ -13,11 +13,11 @@ inline constexpr double intro_units_per_second = 50.0;
 
 // ======================================================================= the text area
 
-inline constexpr int visible_lines = 33;       // page lines the text area shows whole
-inline constexpr int view_columns = 81;        // columns 0..80 of a view line; 0 is always empty
-inline constexpr int text_area_top = 193;      // first row the page cells may paint
-inline constexpr int curtain_top = 192;        // the wipe curtain: rows 192..text_bottom,
-inline constexpr int curtain_left = 20;        // columns 20..767
+inline constexpr int visible_lines = 33;   // page lines the text area shows whole
+inline constexpr int view_columns = 81;    // columns 0..80 of a view line; 0 is always empty
+inline constexpr int text_area_top = 193;  // first row the page cells may paint
+inline constexpr int curtain_top = 192;    // the wipe curtain: rows 192..text_bottom,
+inline constexpr int curtain_left = 20;    // columns 20..767
 inline constexpr int curtain_right = 767;
 
 // ======================================================================= the menu box
@@ -30,25 +30,25 @@ inline constexpr int menu_box_bottom = 145;
 
 // ======================================================================= the scroll bar
 
-inline constexpr int knob_top = 195;      // the knob's first row at the top of a page
-inline constexpr int knob_travel = 361;   // rows it moves over page_length - 33 lines
-inline constexpr int knob_height = 19;    // height argument: the knob covers 20 rows
-inline constexpr int drag_travel = 352;   // rows the drag maps onto page_length - 32 lines
-inline constexpr int drag_left = 775;     // the drag zone, strictly inside columns 775..791
-inline constexpr int drag_right = 791;    // (plus the skin's drag_x_offset)
-inline constexpr int drag_top = 200;      // and rows 200..561
+inline constexpr int knob_top = 195;     // the knob's first row at the top of a page
+inline constexpr int knob_travel = 361;  // rows it moves over page_length - 33 lines
+inline constexpr int knob_height = 19;   // height argument: the knob covers 20 rows
+inline constexpr int drag_travel = 352;  // rows the drag maps onto page_length - 32 lines
+inline constexpr int drag_left = 775;    // the drag zone, strictly inside columns 775..791
+inline constexpr int drag_right = 791;   // (plus the skin's drag_x_offset)
+inline constexpr int drag_top = 200;     // and rows 200..561
 inline constexpr int drag_bottom = 561;
 
 // ======================================================================= buttons
 
 // The ten buttons' roles, by their number in the layout numbers.
 inline constexpr int button_quit = 1;
-inline constexpr int button_charts = 2;      // charts menu
-inline constexpr int button_articles = 3;    // articles menu
-inline constexpr int button_rules = 4;       // rules page
-inline constexpr int button_help = 5;        // help page
-inline constexpr int button_music = 6;       // music off and on; active means off
-inline constexpr int button_module_1 = 7;    // background modules 1..4: buttons 7..10
+inline constexpr int button_charts = 2;    // charts menu
+inline constexpr int button_articles = 3;  // articles menu
+inline constexpr int button_rules = 4;     // rules page
+inline constexpr int button_help = 5;      // help page
+inline constexpr int button_music = 6;     // music off and on; active means off
+inline constexpr int button_module_1 = 7;  // background modules 1..4: buttons 7..10
 inline constexpr int button_module_4 = 10;
 inline constexpr int button_total = 10;
 
@@ -60,17 +60,17 @@ struct LayoutTint {
 
 // What differs between the two skins.
 struct SkinLayout {
-    int text_bottom;          // last row of the text area and of the wipe curtain
-    int knob_x;               // the scroll knob's columns: knob_x..knob_x + knob_width
+    int text_bottom;  // last row of the text area and of the wipe curtain
+    int knob_x;       // the scroll knob's columns: knob_x..knob_x + knob_width
     int knob_width;
-    LayoutTint knob;          // the knob, at alpha 80
-    LayoutTint knob_hover;    // its hover layer, at alpha knob_fade
-    int drag_x_offset;        // added to the drag zone's columns
-    int ticker_y;             // the ticker's text row
-    int spectrum_drop;        // rows the spectrum bars are drawn lower
-    int active_alpha;         // an active button's highlight
+    LayoutTint knob;        // the knob, at alpha 80
+    LayoutTint knob_hover;  // its hover layer, at alpha knob_fade
+    int drag_x_offset;      // added to the drag zone's columns
+    int ticker_y;           // the ticker's text row
+    int spectrum_drop;      // rows the spectrum bars are drawn lower
+    int active_alpha;       // an active button's highlight
     LayoutTint active;
-    LayoutTint glow;          // a glowing button, at alpha glow
+    LayoutTint glow;  // a glowing button, at alpha glow
 };
 
 // Index 1 and 2: skins 1 and 2 (index 0 unused, as skin numbers count from 1).

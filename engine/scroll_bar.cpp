@@ -34,8 +34,8 @@ void draw_scroll_knob() {
     blend_rect(x, knob_y, w, knob_height, 80, skin.knob.r, skin.knob.g, skin.knob.b);
     // The hover layer at alpha 0 would leave every pixel as it is.
     if (state.knob_fade > 0) {
-        blend_rect(x, knob_y, w, knob_height, state.knob_fade, skin.knob_hover.r,
-                   skin.knob_hover.g, skin.knob_hover.b);
+        blend_rect(x, knob_y, w, knob_height, state.knob_fade, skin.knob_hover.r, skin.knob_hover.g,
+                   skin.knob_hover.b);
     }
 }
 

@@ -145,8 +145,8 @@ void read_button_layout() {
 
 void draw_pointer(int x, int y) {
     if (!(0 < x && x < 792 && 0 < y && y < 592)) return;
-    const std::vector<Pixel>& image = state.pointer_kind == 1 ? state.pointer_normal
-                                                              : state.pointer_hover;
+    const std::vector<Pixel>& image =
+        state.pointer_kind == 1 ? state.pointer_normal : state.pointer_hover;
     const int w = state.pointer_width;
     const int h = state.pointer_height;
     if (image.size() < static_cast<std::size_t>(w * h)) return;  // not read yet

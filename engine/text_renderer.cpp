@@ -289,8 +289,8 @@ void blend_rect(int x, int y, int w, int h, int alpha, int r, int g, int b) {
     // Every caller's alpha and colour: each channel's sum is at most 255 * 256, so it fits 16
     // bits, and the division of a sum that cannot be negative is a plain shift. Sixteen bytes
     // (four pixels) go at a time; the top byte is blended too and then cleared.
-    const bool in_range = alpha >= 0 && alpha <= 256 && std::min({r, g, b}) >= 0 &&
-                          std::max({r, g, b}) <= 255;
+    const bool in_range =
+        alpha >= 0 && alpha <= 256 && std::min({r, g, b}) >= 0 && std::max({r, g, b}) <= 255;
     typedef std::uint8_t Bytes __attribute__((vector_size(16)));
     typedef std::uint16_t Words __attribute__((vector_size(32)));
     const auto weight = static_cast<std::uint16_t>(keep);
@@ -434,6 +434,7 @@ void build_font_tables() {
                 const int g = dim(static_cast<int>((entry >> 8) & 0xFF));
                 const int bl = dim(static_cast<int>(entry & 0xFF));
                 int red = 0, green = 0, blue = 0;
+                // clang-format off
                 switch (family) {
                     case 0: red = r; green = g; blue = bl; break;
                     case 1: red = r; break;
@@ -446,6 +447,7 @@ void build_font_tables() {
                     case 8: red = three_tenths(r); green = seven_tenths(g); blue = bl; break;
                     default: red = seven_tenths(r); green = g; blue = seven_tenths(bl); break;
                 }
+                // clang-format on
                 state.colour_table[3 * family + brightness + 1][v] = make_pixel(red, green, blue);
             }
         }

@@ -1,6 +1,7 @@
 // ui_data_stream.cpp - the layout numbers: pointer codes, then the button rectangles.
 #include "ui_data_stream.h"
 
+// clang-format off
 const std::array<int, ui_data_count> ui_data_stream = {
     // Pointer codes, 11 rows of 11: 0 outside, 1 outline, 2 body, 3 highlight, 4 shade.
     1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0,
@@ -37,3 +38,4 @@ const std::array<int, ui_data_count> ui_data_stream = {
     669, 137, 44, 8,
     733, 137, 43, 8,
 };
+// clang-format on

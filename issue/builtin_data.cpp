@@ -9,7 +9,8 @@ void point_at_builtin_data() {
     state.font_sheet = {font_sheet_bytes, sizeof font_sheet_bytes};
     state.font_palette = {font_sheet_palette_bytes, sizeof font_sheet_palette_bytes};
     state.big_font_sheet = {big_font_sheet_bytes, sizeof big_font_sheet_bytes};
-    state.big_font_palette_data = {big_font_sheet_palette_bytes, sizeof big_font_sheet_palette_bytes};
+    state.big_font_palette_data = {big_font_sheet_palette_bytes,
+                                   sizeof big_font_sheet_palette_bytes};
     state.skin_picture_data[1] = {grunge_skin_bytes, sizeof grunge_skin_bytes};
     state.skin_palette_data[1] = {grunge_skin_palette_bytes, sizeof grunge_skin_palette_bytes};
     state.skin_picture_data[2] = {carbon_skin_bytes, sizeof carbon_skin_bytes};

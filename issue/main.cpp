@@ -1,12 +1,12 @@
 // main.cpp - the magazine: fills the page store, sets everything up, opens the display, runs the
 // intro and the viewer, and ends with exit code 0 (or -1 when no display can be opened, saying so
 // in one line on stderr).
+#include <cstdio>
+
 #include "issue/builtin_data.h"
 #include "issue/frame_loops.h"
 #include "issue/page_store.h"
 #include "issue/startup.h"
-
-#include <cstdio>
 
 int main() {
     point_at_builtin_data();

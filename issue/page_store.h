@@ -6,4 +6,3 @@
 // position, the store (lines 0..5000, pages 0..20) filled from the built-in records, the view
 // created and page 11 loaded. Runs once; tests call it after reset_state().
 void start_run();
-

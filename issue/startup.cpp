@@ -58,15 +58,24 @@ struct MenuEntry {
 
 // In the order they are set; 10 and 12 follow the selection.
 const MenuEntry menu_entries[] = {
-    {1, "> Monthly Chart", 1},          {2, "> Monthly Overview", 1},
-    {3, "> Group Of The Month", 1},     {4, "> Group Release Stats", 1},
-    {5, "> Yearly Stats", 1},           {6, "> Yearly Overview", 1},
-    {7, "> Group Of The Year", 1},      {8, "> Alltime Stats", 1},
-    {9, "> Alltime Overview", 1},       {11, "> This Issues Editorial", 1},
-    {13, "> Credits For The Charts", 1}, {14, "> Letters To The Editor", 1},
-    {15, "> This Issues Music", 1},     {16, "> Interview with you?", 1},
-    {17, "> Standard ISO Rules 2010!", 1}, {18, "> Interview with Corvane", 0},
-    {19, "> New ISO/DOX rules Status!", 0}, {20, "> Article here", 0},
+    {1, "> Monthly Chart", 1},
+    {2, "> Monthly Overview", 1},
+    {3, "> Group Of The Month", 1},
+    {4, "> Group Release Stats", 1},
+    {5, "> Yearly Stats", 1},
+    {6, "> Yearly Overview", 1},
+    {7, "> Group Of The Year", 1},
+    {8, "> Alltime Stats", 1},
+    {9, "> Alltime Overview", 1},
+    {11, "> This Issues Editorial", 1},
+    {13, "> Credits For The Charts", 1},
+    {14, "> Letters To The Editor", 1},
+    {15, "> This Issues Music", 1},
+    {16, "> Interview with you?", 1},
+    {17, "> Standard ISO Rules 2010!", 1},
+    {18, "> Interview with Corvane", 0},
+    {19, "> New ISO/DOX rules Status!", 0},
+    {20, "> Article here", 0},
 };
 
 // Spectrum colours per bar row 133..148: skin 1 gold, skin 2 blue.
@@ -116,8 +125,8 @@ void set_up_texts() {
 bool set_up_and_open_display() {
     state.picture_width = frame_width;
     state.picture_height = frame_height;
-    const std::size_t picture_bound = static_cast<std::size_t>(state.picture_width) *
-                                      state.picture_height;
+    const std::size_t picture_bound =
+        static_cast<std::size_t>(state.picture_width) * state.picture_height;
     for (int skin = 1; skin <= 2; ++skin) state.skin_picture[skin].assign(picture_bound + 1, 0);
     load_skin_pictures();
 

@@ -53,11 +53,11 @@ struct Source {
 };
 
 // ---- state -------------------------------------------------------------------------------------
-bool manual_mode = false;            // outputs opened now are manual
+bool manual_mode = false;                  // outputs opened now are manual
 std::atomic<SDL_AudioDeviceID> device{0};  // the shared device, 0 while closed
-bool device_missing = false;         // opening failed: no audio device, not asked again
+bool device_missing = false;               // opening failed: no audio device, not asked again
 std::array<Source, source_count> sources;
-std::vector<std::int16_t> scratch;   // one source's samples for a request (device thread)
+std::vector<std::int16_t> scratch;  // one source's samples for a request (device thread)
 std::array<void (*)(), max_players> exit_stops{};    // the players' stops, in order registered
 std::array<void (*)(), max_players> signal_halts{};  // and their halts for a signal
 std::atomic<int> player_count{0};

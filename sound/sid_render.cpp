@@ -17,10 +17,12 @@ namespace {
 
 // A PSID v2 tune at $1000 whose init writes the four volume and filter registers ($D415..$D418)
 // and whose play routine returns at once; `flags` gives it the tune's clock and chip model.
-std::vector<std::uint8_t> probe_psid(const std::array<std::uint8_t, 32>& regs, std::uint16_t flags) {
+std::vector<std::uint8_t> probe_psid(const std::array<std::uint8_t, 32>& regs,
+                                     std::uint16_t flags) {
     std::vector<std::uint8_t> code;
     for (int r = 0x15; r <= 0x18; ++r) {
-        code.insert(code.end(), {0xA9, regs[r], 0x8D, static_cast<std::uint8_t>(r), 0xD4});  // LDA #v, STA $D4rr
+        code.insert(code.end(), {0xA9, regs[r], 0x8D, static_cast<std::uint8_t>(r),
+                                 0xD4});  // LDA #v, STA $D4rr
     }
     code.push_back(0x60);  // RTS: end of init
     const int play = 0x1000 + static_cast<int>(code.size());
@@ -31,13 +33,13 @@ std::vector<std::uint8_t> probe_psid(const std::array<std::uint8_t, 32>& regs, s
         psid[at + 1] = static_cast<std::uint8_t>(v);
     };
     psid[0] = 'P', psid[1] = 'S', psid[2] = 'I', psid[3] = 'D';
-    put16(4, 2);       // version
-    put16(6, 0x7C);    // data offset
-    put16(8, 0);       // load address: from the data
-    put16(10, 0x1000); // init
+    put16(4, 2);        // version
+    put16(6, 0x7C);     // data offset
+    put16(8, 0);        // load address: from the data
+    put16(10, 0x1000);  // init
     put16(12, play);
-    put16(14, 1);      // songs
-    put16(16, 1);      // start song
+    put16(14, 1);  // songs
+    put16(16, 1);  // start song
     put16(0x76, flags);
     psid.push_back(0x00);  // load address $1000, little-endian
     psid.push_back(0x10);

@@ -9,9 +9,9 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -125,7 +125,8 @@ int main(int argc, char** argv) {
     std::printf("\n%-8s %24s %24s  %s\n", "format", "ours / memcpy", "ours / SDL (lower: faster)",
                 "target");
     for (const Target& t : targets) {
-        const std::string ours = std::string("convert/") + t.name, sdl = std::string("sdl/") + t.name;
+        const std::string ours = std::string("convert/") + t.name,
+                          sdl = std::string("sdl/") + t.name;
         if (!times.count(ours) || !times.count(sdl)) continue;
         double to_copy = 0, to_sdl = 0;
         const std::string copy_text = ratio_text(times.at(ours), copy, &to_copy);

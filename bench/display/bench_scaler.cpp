@@ -37,7 +37,8 @@ const Case cases[] = {
 };
 
 void bm_scaler(benchmark::State& state, const Case* c) {
-    const FrameLayout l = frame_layout(frame_width, frame_height, c->screen_width, c->screen_height);
+    const FrameLayout l =
+        frame_layout(frame_width, frame_height, c->screen_width, c->screen_height);
     const int pitch = c->screen_width * c->bytes;
     std::vector<std::uint8_t> screen(static_cast<std::size_t>(pitch) * c->screen_height);
     FrameScaler scaler;
@@ -59,11 +60,13 @@ void bm_memcpy(benchmark::State& state) {
 }
 
 void bm_sdl_linear(benchmark::State& state) {
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(frame().data()), frame_width,
-                                                          frame_height, 32, frame_width * 4, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(frame().data()), frame_width, frame_height, 32, frame_width * 4,
+        SDL_PIXELFORMAT_RGB888);
     SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, 1440, 1080, 32, SDL_PIXELFORMAT_RGB888);
     for (auto _ : state) {
-        if (SDL_SoftStretchLinear(src, nullptr, dst, nullptr) != 0) state.SkipWithError(SDL_GetError());
+        if (SDL_SoftStretchLinear(src, nullptr, dst, nullptr) != 0)
+            state.SkipWithError(SDL_GetError());
         benchmark::ClobberMemory();
     }
     SDL_FreeSurface(dst);

@@ -90,8 +90,9 @@ void make_panel() {
     }
     state.menu_selected[14] = 1;
     for (int k = 1; k <= 5; ++k) {
-        state.ticker_lines[k] = std::string(65, ' ') + "F1 To select one skin    F2 To select "
-                                                       "the other   Selected song: a long title....";
+        state.ticker_lines[k] = std::string(65, ' ') +
+                                "F1 To select one skin    F2 To select "
+                                "the other   Selected song: a long title....";
     }
     read_pointer_images();
     read_button_layout();
@@ -140,7 +141,7 @@ void bm_compose(benchmark::State& bench) {
 
 // Keeps each run's time per iteration so the ratio can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
-  public:
+public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {

@@ -79,21 +79,21 @@ void set_up_synthetic() {
     put_dense_page(16, 7, 0);      // as long as the shortest page shown
     put_dense_page(12, 4999, 18);  // no marker in reach: the most load_page ever copies
     state.page_text[12u * 5001u + 4999u] = "x";
-    put_dense_page(1, 200, 0);     // unruled: the most opaque cells per frame
-    put_dense_page(2, 200, 16);    // an animated rule every 16 lines, two on screen
-    put_dense_page(3, 200, 4);     // every fourth line an animated rule
+    put_dense_page(1, 200, 0);   // unruled: the most opaque cells per frame
+    put_dense_page(2, 200, 16);  // an animated rule every 16 lines, two on screen
+    put_dense_page(3, 200, 4);   // every fourth line an animated rule
 }
 
 // The built-in page with the most or the fewest lines.
 int built_in_page_by_length(bool longest) {
     int best = 1;
     for (int page = 2; page <= 20; ++page) {
-        const std::size_t size = built_in_pages[page].size(), best_size = built_in_pages[best].size();
+        const std::size_t size = built_in_pages[page].size(),
+                          best_size = built_in_pages[best].size();
         if (longest ? size > best_size : size < best_size) best = page;
     }
     return best;
 }
-
 
 // Runs the benchmark loop, timing it on the same clock as the baseline for the ratio.
 template <typename Body>
@@ -174,11 +174,17 @@ BENCHMARK(frame_copy)->Name("frame_copy_800x600")->MinTime(0.3);
 BENCHMARK(start_of_run_memory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(load, dense_1438_lines, 4)->Unit(benchmark::kMicrosecond)->MinTime(0.3);
 BENCHMARK_CAPTURE(load, dense_7_lines, 16)->Unit(benchmark::kMicrosecond)->MinTime(0.3);
-BENCHMARK_CAPTURE(load, dense_4999_lines_no_marker, 12)->Unit(benchmark::kMicrosecond)->MinTime(0.3);
+BENCHMARK_CAPTURE(load, dense_4999_lines_no_marker, 12)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.3);
 BENCHMARK_CAPTURE(load_built_in, issue_longest, true)->Unit(benchmark::kMicrosecond)->MinTime(0.3);
-BENCHMARK_CAPTURE(load_built_in, issue_shortest, false)->Unit(benchmark::kMicrosecond)->MinTime(0.3);
+BENCHMARK_CAPTURE(load_built_in, issue_shortest, false)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.3);
 BENCHMARK_CAPTURE(draw, rows33_unruled, 1)->Unit(benchmark::kMicrosecond)->MinTime(0.3);
-BENCHMARK_CAPTURE(draw, rows33_wave_rule_every_16th, 2)->Unit(benchmark::kMicrosecond)->MinTime(0.3);
+BENCHMARK_CAPTURE(draw, rows33_wave_rule_every_16th, 2)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.3);
 BENCHMARK_CAPTURE(draw, rows33_wave_rule_every_4th, 3)->Unit(benchmark::kMicrosecond)->MinTime(0.3);
 
 BENCHMARK_MAIN();

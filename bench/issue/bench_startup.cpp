@@ -28,7 +28,6 @@
 
 namespace {
 
-
 // Everything main does before its first present: the black frame of the intro preparation.
 void start_to_first_frame() {
     reset_state();
@@ -50,15 +49,15 @@ double time_to_first_frame() {
     fake_display::set_on_present([&](int n) {
         if (n == 1 && !seen) {
             seen = true;
-            first_present_ms = std::chrono::duration<double, std::milli>(
-                                   std::chrono::steady_clock::now() - t0).count();
+            first_present_ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count();
             throw 1;  // stop at the first frame: the rest is the intro's time, not start-up's
         }
     });
     try {
         start_to_first_frame();
-    } catch (int) {
-    }
+    } catch (int) {}
     fake_display::set_on_present(nullptr);
     return first_present_ms;
 }

@@ -88,14 +88,16 @@ Window client_window(Display* x, Window w, Atom wm_state, int depth = 0) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     if (XGetWindowProperty(x, w, wm_state, 0, 0, False, AnyPropertyType, &type, &format, &count,
-                           &after, &data) == Success && data)
+                           &after, &data) == Success &&
+        data)
         XFree(data);
     if (type != None) return w;
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int n = 0;
     Window found = 0;
     if (depth < 4 && XQueryTree(x, w, &root, &parent, &children, &n)) {
-        for (unsigned int i = 0; i < n && !found; ++i) found = client_window(x, children[i], wm_state, depth + 1);
+        for (unsigned int i = 0; i < n && !found; ++i)
+            found = client_window(x, children[i], wm_state, depth + 1);
         if (children) XFree(children);
     }
     return found;
@@ -146,7 +148,8 @@ void watch_for(XScreen& s, Watch& w, double seconds) {
             fd_set set;
             FD_ZERO(&set);
             FD_SET(fd, &set);
-            timeval tv{static_cast<time_t>(left), static_cast<suseconds_t>((left - static_cast<long>(left)) * 1e6)};
+            timeval tv{static_cast<time_t>(left),
+                       static_cast<suseconds_t>((left - static_cast<long>(left)) * 1e6)};
             select(fd + 1, &set, nullptr, nullptr, &tv);
             continue;
         }
@@ -195,10 +198,10 @@ Phase measure(XScreen& s, Watch& w, pid_t pid, double seconds) {
 }
 
 void print_phase(const char* name, const Phase& p) {
-    std::printf("%-7s cpu %.3f of a core   %5.1f frames/s   frame gap median %.1f ms, p90 %.1f, "
-                "p99 %.1f, max %.1f\n",
-                name, p.cpu_per_second, p.frames_per_second, p.median_ms, p.p90_ms, p.p99_ms,
-                p.max_ms);
+    std::printf(
+        "%-7s cpu %.3f of a core   %5.1f frames/s   frame gap median %.1f ms, p90 %.1f, "
+        "p99 %.1f, max %.1f\n",
+        name, p.cpu_per_second, p.frames_per_second, p.median_ms, p.p90_ms, p.p99_ms, p.max_ms);
 }
 
 bool press_escape() { return std::system("xdotool key Escape") == 0; }

@@ -11,7 +11,6 @@
 // behaves like a sound card whose close waits out its buffer), as the mean and the longest call
 // in milliseconds and as a share of a 60 Hz frame.
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include <algorithm>
@@ -101,7 +100,8 @@ struct CallTimes {
         const auto start = std::chrono::steady_clock::now();
         call();
         const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
         sum += ms;
         longest = std::max(longest, ms);
         ++count;
@@ -146,7 +146,10 @@ void xm_switch(benchmark::State& state, std::vector<std::uint8_t> module) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     CallTimes stop, load, play;
     for (auto _ : state) {
-        stop.time([] { xm_stop(); xm_free(); });
+        stop.time([] {
+            xm_stop();
+            xm_free();
+        });
         load.time([&] { xm_load_from_memory(module.data(), module.size()); });
         play.time([] { xm_play(); });
         play_a_while(state);
@@ -170,15 +173,16 @@ void register_all() {
 #ifdef BENCH_WITH_BUILTIN_MUSIC
     for (int n = 1; n <= music_tune_count; ++n) {
         if (music_sid_tune_sizes[n] == 0) continue;
-        benchmark::RegisterBenchmark(("sid_10s/tune" + std::to_string(n)).c_str(), sid_ten_seconds,
-                                     std::vector<std::uint8_t>(music_sid_tunes[n],
-                                                               music_sid_tunes[n] + music_sid_tune_sizes[n]));
+        benchmark::RegisterBenchmark(
+            ("sid_10s/tune" + std::to_string(n)).c_str(), sid_ten_seconds,
+            std::vector<std::uint8_t>(music_sid_tunes[n],
+                                      music_sid_tunes[n] + music_sid_tune_sizes[n]));
     }
     for (int n = 1; n <= music_module_count; ++n) {
         if (music_module_sizes[n] == 0) continue;
-        benchmark::RegisterBenchmark(("xm_10s/module" + std::to_string(n)).c_str(), xm_ten_seconds,
-                                     std::vector<std::uint8_t>(music_modules[n],
-                                                               music_modules[n] + music_module_sizes[n]));
+        benchmark::RegisterBenchmark(
+            ("xm_10s/module" + std::to_string(n)).c_str(), xm_ten_seconds,
+            std::vector<std::uint8_t>(music_modules[n], music_modules[n] + music_module_sizes[n]));
     }
 #endif
 }

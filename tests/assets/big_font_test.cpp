@@ -1,12 +1,13 @@
 // The intro font: 59 glyphs of 32 x 32 for the byte values 32..90, black background, ink in a
 // non-black palette entry.
+#include "big_font.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <set>
 
 #include "assets/pictures.h"
-#include "big_font.h"
 
 namespace {
 
@@ -17,7 +18,9 @@ bool is_ink(int index) {
     return rgb[0] != 0 || rgb[1] != 0 || rgb[2] != 0;
 }
 
-bool ink(int value, int row, int col) { return is_ink(big_font_sheet_bytes[row * sheet_w + (value - 32) * 32 + col]); }
+bool ink(int value, int row, int col) {
+    return is_ink(big_font_sheet_bytes[row * sheet_w + (value - 32) * 32 + col]);
+}
 
 int ink_count(int value) {
     int n = 0;
@@ -29,7 +32,8 @@ int ink_count(int value) {
 TEST(BigFont, BlackBackgroundAndOneNonBlackInkIndex) {
     EXPECT_EQ(sizeof(big_font_sheet_bytes), 1888u * 32u);
     EXPECT_FALSE(is_ink(0));
-    const std::set<int> used(big_font_sheet_bytes, big_font_sheet_bytes + sizeof(big_font_sheet_bytes));
+    const std::set<int> used(big_font_sheet_bytes,
+                             big_font_sheet_bytes + sizeof(big_font_sheet_bytes));
     EXPECT_EQ(used, (std::set<int>{0, 255}));
     EXPECT_TRUE(is_ink(255));
 }
@@ -75,7 +79,8 @@ TEST(BigFont, CapitalsAreTallAndHeavyOnOneBaseline) {
 TEST(BigFont, RedrawingGivesTheEmbeddedBytes) {
     const IndexedPicture sheet = build_big_font(DEJAVU_FONT_PATH);
     ASSERT_EQ(sheet.indices.size(), sizeof(big_font_sheet_bytes));
-    EXPECT_EQ(0, std::memcmp(sheet.indices.data(), big_font_sheet_bytes, sizeof(big_font_sheet_bytes)));
+    EXPECT_EQ(
+        0, std::memcmp(sheet.indices.data(), big_font_sheet_bytes, sizeof(big_font_sheet_bytes)));
     EXPECT_EQ(0, std::memcmp(sheet.palette.data(), big_font_sheet_palette_bytes, 768));
 }
 

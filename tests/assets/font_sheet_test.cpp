@@ -1,5 +1,7 @@
 // The text font sheet: layout of the two fonts, palette, blank cells, and line-drawing, block
 // and shade characters that join their neighbours without gaps.
+#include "font_sheet.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "assets/pictures.h"
-#include "font_sheet.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ TEST(FontSheet, BlankAndNonBreakingSpaceAreEmptyAndEveryOtherCodeHasInk) {
     for (int font : {1, 2}) {
         EXPECT_EQ(ink_count(32, font), 0);
         EXPECT_EQ(ink_count(255, font), 0);
-        for (int code = 33; code <= 254; ++code) EXPECT_GT(ink_count(code, font), 0) << code << " font " << font;
+        for (int code = 33; code <= 254; ++code)
+            EXPECT_GT(ink_count(code, font), 0) << code << " font " << font;
     }
 }
 
@@ -150,7 +152,8 @@ TEST(FontSheet, LinesRunUnbrokenFromEveryArmToTheJunction) {
         while (!todo.empty()) {
             auto [r, c] = todo.back();
             todo.pop_back();
-            if (r < 0 || r > 11 || c < 0 || c > 8 || seen[r][c] || !ink(box.code, 1, r, c)) continue;
+            if (r < 0 || r > 11 || c < 0 || c > 8 || seen[r][c] || !ink(box.code, 1, r, c))
+                continue;
             seen[r][c] = true;
             ++reached;
             for (int dr = -1; dr <= 1; ++dr)
@@ -167,7 +170,8 @@ TEST(FontSheet, LineBlockAndShadeCharactersAreTheSameInBothFonts) {
     for (int code = 176; code <= 223; ++code)
         for (int r = 0; r < 12; ++r)
             for (int c = 0; c < 9; ++c)
-                ASSERT_EQ(ink(code, 1, r, c), ink(code, 2, r, c)) << code << " r " << r << " c " << c;
+                ASSERT_EQ(ink(code, 1, r, c), ink(code, 2, r, c))
+                    << code << " r " << r << " c " << c;
 }
 
 TEST(FontSheet, BlocksFillTheirPartOfTheCellExactly) {
@@ -175,12 +179,14 @@ TEST(FontSheet, BlocksFillTheirPartOfTheCellExactly) {
         int code, first_row, last_row, first_col, last_col;
     };
     const BlockCase blocks[] = {
-        {219, 0, 11, 0, 8}, {220, 6, 11, 0, 8}, {223, 0, 5, 0, 8}, {221, 0, 11, 0, 4}, {222, 0, 11, 5, 8},
+        {219, 0, 11, 0, 8}, {220, 6, 11, 0, 8}, {223, 0, 5, 0, 8},
+        {221, 0, 11, 0, 4}, {222, 0, 11, 5, 8},
     };
     for (const BlockCase& b : blocks)
         for (int r = 0; r < 12; ++r)
             for (int c = 0; c < 9; ++c) {
-                const bool inside = r >= b.first_row && r <= b.last_row && c >= b.first_col && c <= b.last_col;
+                const bool inside =
+                    r >= b.first_row && r <= b.last_row && c >= b.first_col && c <= b.last_col;
                 EXPECT_EQ(ink(b.code, 1, r, c), inside) << b.code << " r " << r << " c " << c;
             }
 }
@@ -195,7 +201,8 @@ TEST(FontSheet, ShadesTileWithoutSeamsAndGrowDarker) {
                 bool periodic = true;
                 for (int r = 0; r < 12; ++r)
                     for (int c = 0; c < 9; ++c)
-                        periodic = periodic && ink(code, 1, r, c) == ink(code, 1, (r + py) % 12, (c + px) % 9);
+                        periodic = periodic &&
+                                   ink(code, 1, r, c) == ink(code, 1, (r + py) % 12, (c + px) % 9);
                 tiles = tiles || periodic;
             }
         EXPECT_TRUE(tiles) << code;
@@ -215,8 +222,8 @@ TEST(FontSheet, DotAndSmallSquareAreCentred) {
                     min_r = std::min(min_r, r), max_r = std::max(max_r, r);
                     min_c = std::min(min_c, c), max_c = std::max(max_c, c);
                 }
-        EXPECT_EQ(min_c + max_c, 8) << code;            // centred across
-        EXPECT_NEAR(min_r + max_r, 11, 1) << code;      // centred down
+        EXPECT_EQ(min_c + max_c, 8) << code;        // centred across
+        EXPECT_NEAR(min_r + max_r, 11, 1) << code;  // centred down
         EXPECT_GT(min_c, 0) << code;
         EXPECT_GT(min_r, 0) << code;
     }

@@ -17,7 +17,8 @@ struct Skin {
     const std::uint8_t* palette;
 };
 
-const Skin skins[] = {{1, grunge_skin_bytes, grunge_skin_palette_bytes}, {2, carbon_skin_bytes, carbon_skin_palette_bytes}};
+const Skin skins[] = {{1, grunge_skin_bytes, grunge_skin_palette_bytes},
+                      {2, carbon_skin_bytes, carbon_skin_palette_bytes}};
 
 using Colour = std::array<int, 3>;
 
@@ -154,7 +155,8 @@ TEST(Skins, EveryButtonCarriesItsOwnCentredLabel) {
             const auto pixels = label_pixels(s, r);
             const int area = (r.x1 - r.x0 - 1) * (r.y1 - r.y0 - 1);
             EXPECT_GT(static_cast<int>(pixels.size()), 12);
-            EXPECT_LT(static_cast<int>(pixels.size()), area / 2);  // lettering on a face, not a lit face
+            EXPECT_LT(static_cast<int>(pixels.size()),
+                      area / 2);  // lettering on a face, not a lit face
             double mean_x = 0;
             for (auto [x, y] : pixels) mean_x += x;
             mean_x /= static_cast<double>(pixels.size());

@@ -112,7 +112,9 @@ TEST(ArticlePages, ProseIsJustifiedToColumn79) {
     expect_justified(11, 14, prose_end(11));
     // Page 9's list of coming releases stands inside the prose and is not justified.
     const auto nine = page_lines(9);
-    auto listed = [&](int index) { return !is_blank(nine[index]) && nine[index].colours[2] == 'K'; };
+    auto listed = [&](int index) {
+        return !is_blank(nine[index]) && nine[index].colours[2] == 'K';
+    };
     int list = 6;
     while (list < static_cast<int>(nine.size()) && !listed(list)) ++list;
     expect_justified(9, 6, list - 2);
@@ -201,10 +203,11 @@ TEST(ArticlePages, HelpSectionsHaveHeadingsOverBlueRulesAndItemLists) {
     }
     EXPECT_GE(items, 10);
     // The controls the magazine really has, each named on the page.
-    for (const char* control : {"QUIT", "CHARTS", "ARTICLES", "RULES", "HELP", "MUSIC ON/OFF", "MUSIC 1",
-                                "PAGE UP / PAGE DOWN", "HOME / END", "UP / DOWN", "WHEEL",
-                                "SCROLL BAR", "F1 to F12", "F1 for the Grunge", "F2 for the Carbon",
-                                "Escape", "left mouse button", "four lines", "33 lines"}) {
+    for (const char* control :
+         {"QUIT", "CHARTS", "ARTICLES", "RULES", "HELP", "MUSIC ON/OFF", "MUSIC 1",
+          "PAGE UP / PAGE DOWN", "HOME / END", "UP / DOWN", "WHEEL", "SCROLL BAR", "F1 to F12",
+          "F1 for the Grunge", "F2 for the Carbon", "Escape", "left mouse button", "four lines",
+          "33 lines"}) {
         EXPECT_NE(all.find(control), std::string::npos) << control;
     }
 }
@@ -328,7 +331,8 @@ TEST(ArticlePages, ScoringRulesHaveTheGlossaryCategoriesAndClosingTable) {
                 << line.text;
             EXPECT_TRUE(lines[i + 1].colours[1] == 'O' || lines[i + 1].colours[1] == 'Q');
         }
-        if (line.text.size() == 79 && line.text.ends_with(" points") && column_byte(line, 69) == ' ') {
+        if (line.text.size() == 79 && line.text.ends_with(" points") &&
+            column_byte(line, 69) == ' ') {
             ++table_rows;
             EXPECT_EQ(column_byte(line, 68), '.');
             EXPECT_TRUE(colour_run(line, 70, 72, '1') && colour_run(line, 74, 79, 'G'));

@@ -131,8 +131,8 @@ TEST(ChartPages, TablesHaveTheirBoxesTitleAndClosingLines) {
             EXPECT_TRUE(is_box_top(lines[top]) && is_box_bottom(lines[top + 1]))
                 << "page " << page << " line " << top;
         }
-        for (std::size_t blank : {std::size_t{3}, std::size_t{5}, std::size_t{8},
-                                  std::size_t{10}, 11 + rows, 14 + rows, 15 + rows, 16 + rows}) {
+        for (std::size_t blank : {std::size_t{3}, std::size_t{5}, std::size_t{8}, std::size_t{10},
+                                  11 + rows, 14 + rows, 15 + rows, 16 + rows}) {
             EXPECT_TRUE(is_blank(lines[blank])) << "page " << page << " line " << blank;
         }
         // The title names its period in colours of its own (its column: readability_test).
@@ -179,8 +179,8 @@ std::vector<Section> statistics_sections() {
             EXPECT_EQ(columns(total, 7, 9), " - ") << "line " << index + 2;
             EXPECT_EQ(columns(total, 4, 4), "-") << "line " << index + 2;
             EXPECT_EQ(lines[index + 4].text, "\xda" + std::string(24, '\xc4') + "\xbf");
-            EXPECT_EQ(lines[index + 5].text, "\xb3 GROUP MONTHLY OVERVIEW \xc0" +
-                                                 std::string(53, '\xc4') + "\xbf");
+            EXPECT_EQ(lines[index + 5].text,
+                      "\xb3 GROUP MONTHLY OVERVIEW \xc0" + std::string(53, '\xc4') + "\xbf");
             continue;
         }
         if (column_byte(line, 1) == 218 || column_byte(line, 1) == 179 || is_box_bottom(line)) {
@@ -199,7 +199,8 @@ std::vector<Section> statistics_sections() {
         } else {
             EXPECT_EQ(first_column(line), 10) << "line " << index;
             EXPECT_NE(std::string(".-_*").find(static_cast<char>(column_byte(line, 10))),
-                      std::string::npos) << "line " << index;
+                      std::string::npos)
+                << "line " << index;
         }
         if (column_byte(line, 75) == ':') {
             EXPECT_EQ(line.colours[74], 'M') << "line " << index;
@@ -302,7 +303,8 @@ TEST(ChartPages, HistoriesStartWithTheChartsWinners) {
         for (int banner = 3; banner <= 10; ++banner) {
             EXPECT_TRUE(is_blank(lines[banner]) || first_column(lines[banner]) >= 16);
             EXPECT_EQ(lines[banner].colours.find_first_not_of(lines[banner].colours[0]),
-                      std::string::npos) << "banner line " << banner << " of page " << page;
+                      std::string::npos)
+                << "banner line " << banner << " of page " << page;
         }
         std::size_t index = 17;
         for (; !is_blank(lines[index]); ++index) {

@@ -15,8 +15,8 @@ const std::string ones(80, '1');
 bool is_box_char(unsigned char c) { return c == 218 || c == 192 || c == 179; }
 
 // Text art of the release statistics: blocks, half blocks, shades, squares, dots, double lines.
-const std::set<unsigned char> logo_art = {219, 220, 221, 222, 223, 176, 177, 178, 254, 250,
-                                          186, 205, 201, 187, 200, 188, 183};
+const std::set<unsigned char> logo_art = {219, 220, 221, 222, 223, 176, 177, 178, 254,
+                                          250, 186, 205, 201, 187, 200, 188, 183};
 
 bool is_art_line(const PageLine& line) {
     bool any = false;
@@ -88,8 +88,8 @@ TEST(ContentConventions, NothingIsDrawnPastColumn80AndTextLeavesColumnOneBlank) 
                     << "drawn past column 80 on page " << page << " line " << index;
             }
             if (is_blank(line) || column_byte(line, 1) == ' ') continue;
-            const bool allowed = is_box_char(column_byte(line, 1)) || page == 20 ||
-                                 (page == 4 && is_art_line(line));
+            const bool allowed =
+                is_box_char(column_byte(line, 1)) || page == 20 || (page == 4 && is_art_line(line));
             EXPECT_TRUE(allowed) << "column 1 used on page " << page << " line " << index;
         }
     }
@@ -111,8 +111,8 @@ TEST(ContentConventions, CharactersArePrintableOrTheArtOfTheirPage) {
                     continue;
                 }
                 EXPECT_TRUE((c >= 32 && c <= 126) || extra.count(c))
-                    << "byte " << int(c) << " on page " << page << " line " << index
-                    << " column " << column;
+                    << "byte " << int(c) << " on page " << page << " line " << index << " column "
+                    << column;
             }
         }
     }
@@ -129,8 +129,8 @@ TEST(ContentConventions, RuleCodesStandOnBlankLinesAndFollowTheirPages) {
                 EXPECT_EQ(page, 10) << "line " << index;
                 EXPECT_FALSE(is_blank(line)) << "page " << page << " line " << index;
             } else if (rule != "0") {
-                EXPECT_TRUE(is_blank(line)) << "rule on a text line, page " << page << " line "
-                                            << index;
+                EXPECT_TRUE(is_blank(line))
+                    << "rule on a text line, page " << page << " line " << index;
             }
             if (rule == "1") {
                 EXPECT_TRUE(page == 11 || page == 14 || page == 15) << "page " << page;
@@ -156,8 +156,8 @@ TEST(ContentConventions, RuleCodesStandOnBlankLinesAndFollowTheirPages) {
 TEST(ContentConventions, BoxLinesComeAsPairsInTheirPagesFont) {
     for (int page = 1; page <= 20; ++page) {
         const auto lines = page_lines(page);
-        const bool boxed = page == 1 || page == 3 || page == 4 || page == 5 || page == 7 ||
-                           page == 8;
+        const bool boxed =
+            page == 1 || page == 3 || page == 4 || page == 5 || page == 7 || page == 8;
         const char font = (page == 1 || page == 3) ? '2' : '1';
         std::size_t last_bottom = 0;
         for (std::size_t index = 0; index < lines.size(); ++index) {
@@ -205,17 +205,19 @@ void expect_codes(int page, int first, const std::string& colours, char font,
 
 bool is_heading(const PageLine& line) { return line.rule == "4"; }
 bool is_credits_heading(const PageLine& line) { return line.colours[0] == 'P'; }
-bool is_magazine_name(const PageLine& line) { return line.text.find("MERIDOX") != std::string::npos; }
+bool is_magazine_name(const PageLine& line) {
+    return line.text.find("MERIDOX") != std::string::npos;
+}
 
 TEST(ContentConventions, ColourAndFontCodesFollowTheKindOfLine) {
-    expect_codes(10, 12, "QG3P", '1', is_heading);                 // help text and items
-    expect_codes(12, 13, "UGO4M6QHT1SDPR", '1');                  // scoring rules
-    expect_codes(13, 12, "TG", '2', [](const PageLine& line) {    // credits text
+    expect_codes(10, 12, "QG3P", '1', is_heading);              // help text and items
+    expect_codes(12, 13, "UGO4M6QHT1SDPR", '1');                // scoring rules
+    expect_codes(13, 12, "TG", '2', [](const PageLine& line) {  // credits text
         return is_credits_heading(line) || is_magazine_name(line);
     });
     for (int page : {16, 18, 20}) expect_codes(page, 0, "1", '1');  // placeholders
-    expect_codes(17, 6, "H12", '2', [](const PageLine& line) {    // the naming rules
-        return line.fonts[1] == '1' && line.colours[1] == '2';     // its closing note
+    expect_codes(17, 6, "H12", '2', [](const PageLine& line) {      // the naming rules
+        return line.fonts[1] == '1' && line.colours[1] == '2';      // its closing note
     });
 }
 

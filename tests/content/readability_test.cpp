@@ -95,7 +95,8 @@ private:
             const int bottom = skin == 1 ? 569 : 570;
             for (int y = 193; y <= bottom; ++y) {
                 for (int x = 32; x <= 751; ++x) {
-                    area[skin] = std::max(area[skin], luminance(state.skin_background[skin][y * 800 + x]));
+                    area[skin] =
+                        std::max(area[skin], luminance(state.skin_background[skin][y * 800 + x]));
                 }
             }
         }
@@ -130,7 +131,8 @@ struct Highlight {
 // The line's most frequent code over its non-blank cells.
 char base_code(const PageLine& line) {
     std::map<char, int> counts;
-    for (int column = 1; column <= std::min<int>(80, static_cast<int>(line.text.size())); ++column) {
+    for (int column = 1; column <= std::min<int>(80, static_cast<int>(line.text.size()));
+         ++column) {
         if (column_byte(line, column) != ' ') ++counts[line.colours[column - 1]];
     }
     char best = 0;

@@ -35,7 +35,9 @@ std::vector<std::uint32_t> read_back(int* width = nullptr, int* height = nullptr
     if (SDL_Renderer* renderer = SDL_GetRenderer(window())) {
         SDL_GetRendererOutputSize(renderer, &w, &h);
         pixels.resize(static_cast<std::size_t>(w) * h);
-        EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), w * 4), 0)
+        EXPECT_EQ(
+            SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), w * 4),
+            0)
             << SDL_GetError();
     } else {
         SDL_Surface* screen = SDL_GetWindowSurface(window());
@@ -45,7 +47,8 @@ std::vector<std::uint32_t> read_back(int* width = nullptr, int* height = nullptr
         h = screen->h;
         pixels.resize(static_cast<std::size_t>(w) * h);
         EXPECT_EQ(SDL_ConvertPixels(w, h, screen->format->format, screen->pixels, screen->pitch,
-                                    SDL_PIXELFORMAT_RGB888, pixels.data(), w * 4), 0)
+                                    SDL_PIXELFORMAT_RGB888, pixels.data(), w * 4),
+                  0)
             << SDL_GetError();
     }
     for (auto& p : pixels) p &= 0x00FFFFFF;
@@ -209,7 +212,8 @@ TEST_F(HeadlessDisplay, FullScreenCoversTheScreenWithTheFrameLetterboxedWithoutP
     // Blocks of 50x50 frame pixels: sharp scaling keeps each block's inside exact.
     std::vector<std::uint32_t> frame(800 * 600);
     for (int y = 0; y < 600; ++y)
-        for (int x = 0; x < 800; ++x) frame[y * 800 + x] = 0x00102030u + (y / 50) * 0x1100 + (x / 50) * 0x0F0000;
+        for (int x = 0; x < 800; ++x)
+            frame[y * 800 + x] = 0x00102030u + (y / 50) * 0x1100 + (x / 50) * 0x0F0000;
     ASSERT_EQ(display_present(frame.data()), 1);
     int w = 0, h = 0;
     const auto back = read_back(&w, &h);
@@ -217,19 +221,22 @@ TEST_F(HeadlessDisplay, FullScreenCoversTheScreenWithTheFrameLetterboxedWithoutP
     EXPECT_EQ(h, screen.h);
     ASSERT_GT(w, 0);
     const double scale = std::min(w / 800.0, h / 600.0);
-    const int left = static_cast<int>((w - 800 * scale) / 2), top = static_cast<int>((h - 600 * scale) / 2);
+    const int left = static_cast<int>((w - 800 * scale) / 2),
+              top = static_cast<int>((h - 600 * scale) / 2);
     for (int by = 0; by < 12; ++by)
         for (int bx = 0; bx < 16; ++bx) {
             const int sx = left + static_cast<int>((bx * 50 + 25) * scale);
             const int sy = top + static_cast<int>((by * 50 + 25) * scale);
-            ASSERT_EQ(back[sy * w + sx], frame[(by * 50 + 25) * 800 + bx * 50 + 25]) << bx << "," << by;
+            ASSERT_EQ(back[sy * w + sx], frame[(by * 50 + 25) * 800 + bx * 50 + 25])
+                << bx << "," << by;
         }
 
     // The mouse arrives in screen pixels and is mapped back through the letterbox.
     struct Move {
         int x, y;
     };
-    for (const Move& m : {Move{0, 0}, Move{w - 1, h - 1}, Move{w / 2, h / 2}, Move{left + 13, top + 7}}) {
+    for (const Move& m :
+         {Move{0, 0}, Move{w - 1, h - 1}, Move{w / 2, h / 2}, Move{left + 13, top + 7}}) {
         push_motion(m.x, m.y);
         display_present(frame.data());
         const int fx = std::clamp(static_cast<int>((m.x - left + 0.5) / scale), 0, 799);
@@ -285,8 +292,8 @@ TEST_F(HeadlessDisplay, OpenFailsQuietlyWithoutAVideoDriver) {
 }
 
 TEST_F(HeadlessDisplay, OpenFailsWhenNoConverterMatchesTheScreenFormat) {
-    for (Uint32 format : {SDL_PIXELFORMAT_INDEX8, SDL_PIXELFORMAT_ARGB2101010, SDL_PIXELFORMAT_RGB332,
-                          SDL_PIXELFORMAT_YV12}) {
+    for (Uint32 format : {SDL_PIXELFORMAT_INDEX8, SDL_PIXELFORMAT_ARGB2101010,
+                          SDL_PIXELFORMAT_RGB332, SDL_PIXELFORMAT_YV12}) {
         SCOPED_TRACE(SDL_GetPixelFormatName(format));
         display_testing_use_format(format);
         EXPECT_EQ(display_open("bad format", 64, 64), 0);
@@ -313,7 +320,8 @@ TEST_F(HeadlessDisplay, InactiveDisplayPumpsButShowsNothing) {
     auto first = test_frame(32, 8);
     ASSERT_EQ(display_present(first.data()), 1);
     const std::vector<std::uint32_t> second(32 * 8, 0x00123456);
-    for (Uint8 away : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_MINIMIZED}) {
+    for (Uint8 away :
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_MINIMIZED}) {
         push_window_event(away);
         push_motion(7, 3);
         EXPECT_EQ(display_present(second.data()), 1);
@@ -355,8 +363,8 @@ TEST_F(HeadlessDisplay, MouseButtonsAndWheelFromThePump) {
         float delta;
         int counter;
     };
-    for (const Turn& t : {Turn{-120, -1}, Turn{120, 0}, Turn{0, 1}, Turn{-30, 0}, Turn{-0.25f, -1},
-                          Turn{3, 0}}) {
+    for (const Turn& t :
+         {Turn{-120, -1}, Turn{120, 0}, Turn{0, 1}, Turn{-30, 0}, Turn{-0.25f, -1}, Turn{3, 0}}) {
         push_wheel(t.delta);
         display_present(frame.data());
         EXPECT_EQ(display_mouse_wheel(), t.counter) << t.delta;
@@ -468,7 +476,8 @@ TEST_F(HeadlessDisplay, KeyStateAcrossPumpsAndQueries) {
         {"held over pumps nobody queried", {{{D}, {}}, {{}, {}}, {{U}, {1, 0}}}},
         {"held over pumps, queried while down", {{{D}, {}}, {{}, {-32767, -32768}}, {{U}, {0}}}},
         {"pressed, seen, released", {{{D}, {-32767}}, {{U}, {0}}}},
-        {"tap after a seen press is a new press", {{{D}, {-32767}}, {{U, D}, {-32767}}, {{U}, {0}}}},
+        {"tap after a seen press is a new press",
+         {{{D}, {-32767}}, {{U, D}, {-32767}}, {{U}, {0}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,7 +3,6 @@
 // XVFB_SCREEN names the server's screen (WIDTHxHEIGHTxDEPTH).
 #include <SDL.h>
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -255,22 +254,27 @@ TEST_F(XvfbDisplay, FullScreenLetterboxedWithTheMouseInFramePixels) {
     const auto shot = open_full_screen(1920, 1080);
     ASSERT_EQ(shot.size(), std::size_t(1920 * 1080));
     for (int y = 0; y < 1080; y += 5)
-        for (int x : {0, 100, 239, 1680, 1800, 1919}) ASSERT_EQ(shot[y * 1920 + x], 0u) << x << "," << y;
+        for (int x : {0, 100, 239, 1680, 1800, 1919})
+            ASSERT_EQ(shot[y * 1920 + x], 0u) << x << "," << y;
     for (int by = 0; by < 6; ++by)
         for (int bx = 0; bx < 8; ++bx)
             for (int corner = 0; corner < 4; ++corner) {
                 // 2 frame pixels in from the block's corners, on the screen
-                const int fx = bx * 100 + (corner % 2 ? 97 : 2), fy = by * 100 + (corner / 2 ? 97 : 2);
+                const int fx = bx * 100 + (corner % 2 ? 97 : 2),
+                          fy = by * 100 + (corner / 2 ? 97 : 2);
                 const int sx = 240 + fx * 9 / 5, sy = fy * 9 / 5;
-                ASSERT_EQ(shot[sy * 1920 + sx], block_colour(fx, fy)) << "frame " << fx << "," << fy;
+                ASSERT_EQ(shot[sy * 1920 + sx], block_colour(fx, fy))
+                    << "frame " << fx << "," << fy;
             }
 
     struct Move {
         int screen_x, screen_y, frame_x, frame_y;
     };
-    for (const Move& m : {Move{240, 0, 0, 0}, Move{960, 540, 400, 300}, Move{242, 2, 1, 1},
-                          Move{1679, 1079, 799, 599}, Move{100, 500, 0, 278}, Move{1919, 1, 799, 0}}) {
-        act("mousemove " + std::to_string(m.screen_x) + " " + std::to_string(m.screen_y), SDL_MOUSEMOTION);
+    for (const Move& m :
+         {Move{240, 0, 0, 0}, Move{960, 540, 400, 300}, Move{242, 2, 1, 1},
+          Move{1679, 1079, 799, 599}, Move{100, 500, 0, 278}, Move{1919, 1, 799, 0}}) {
+        act("mousemove " + std::to_string(m.screen_x) + " " + std::to_string(m.screen_y),
+            SDL_MOUSEMOTION);
         EXPECT_EQ(display_mouse_x(), m.frame_x) << m.screen_x << "," << m.screen_y;
         EXPECT_EQ(display_mouse_y(), m.frame_y) << m.screen_x << "," << m.screen_y;
     }
@@ -345,15 +349,18 @@ TEST_F(XvfbDisplay, QuestionChoosesWindowOrFullScreen) {
         SCOPED_TRACE(a.key);
         // The box blocks the open until answered, so the answer is typed from another process
         // into whatever window is active, until the open has returned.
-        const pid_t typist = spawn_shell(std::string("while :; do xdotool getactivewindow windowfocus "
-                                                     "--sync key ") + a.key + " 2>/dev/null; sleep 0.2; done");
+        const pid_t typist =
+            spawn_shell(std::string("while :; do xdotool getactivewindow windowfocus "
+                                    "--sync key ") +
+                        a.key + " 2>/dev/null; sleep 0.2; done");
         ASSERT_GT(typist, 0);
         display_set_startup(1, "", 1, 0);
         const int opened = display_open("xvfb question", 800, 600);
         kill(typist, SIGTERM);
         waitpid(typist, nullptr, 0);
         ASSERT_EQ(opened, 1) << SDL_GetError();
-        EXPECT_EQ((SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0, a.full_screen);
+        EXPECT_EQ((SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0,
+                  a.full_screen);
         display_close();
     }
 }

@@ -17,14 +17,14 @@ TEST(FrameLayout, LargestRectangleOfTheFramesAspectCentred) {
         FrameLayout expected;
     };
     const Case cases[] = {
-        {800, 600, {0, 0, 800, 600}},       // the frame's own size
-        {1600, 1200, {0, 0, 1600, 1200}},   // twice
-        {1024, 768, {0, 0, 1024, 768}},     // same aspect, fractional
-        {1920, 1080, {240, 0, 1440, 1080}}, // wide: bars left and right
-        {1366, 768, {171, 0, 1024, 768}},   // odd bar width: the extra pixel on the right
-        {1280, 1024, {0, 32, 1280, 960}},   // tall: bars above and below
-        {640, 480, {0, 0, 640, 480}},       // smaller than the frame
-        {0, 600, {0, 0, 0, 0}},             // no screen
+        {800, 600, {0, 0, 800, 600}},        // the frame's own size
+        {1600, 1200, {0, 0, 1600, 1200}},    // twice
+        {1024, 768, {0, 0, 1024, 768}},      // same aspect, fractional
+        {1920, 1080, {240, 0, 1440, 1080}},  // wide: bars left and right
+        {1366, 768, {171, 0, 1024, 768}},    // odd bar width: the extra pixel on the right
+        {1280, 1024, {0, 32, 1280, 960}},    // tall: bars above and below
+        {640, 480, {0, 0, 640, 480}},        // smaller than the frame
+        {0, 600, {0, 0, 0, 0}},              // no screen
     };
     for (const Case& c : cases) {
         const FrameLayout l = frame_layout(800, 600, c.screen_width, c.screen_height);
@@ -41,12 +41,25 @@ TEST(FrameCoordinate, ScreenPixelsMapToTheFramePixelUnderTheirCentre) {
     };
     const Case cases[] = {
         // 1:1
-        {0, 0, 800, 0}, {799, 0, 800, 799}, {65535, 0, 800, 799}, {-5, 0, 800, 0},
+        {0, 0, 800, 0},
+        {799, 0, 800, 799},
+        {65535, 0, 800, 799},
+        {-5, 0, 800, 0},
         // twice: two screen pixels per frame pixel
-        {0, 0, 1600, 0}, {1, 0, 1600, 0}, {247, 0, 1600, 123}, {801, 0, 1600, 400}, {1599, 0, 1600, 799},
+        {0, 0, 1600, 0},
+        {1, 0, 1600, 0},
+        {247, 0, 1600, 123},
+        {801, 0, 1600, 400},
+        {1599, 0, 1600, 799},
         // 1.8 behind a 240-pixel bar
-        {0, 240, 1440, 0}, {239, 240, 1440, 0}, {240, 240, 1440, 0}, {241, 240, 1440, 0},
-        {242, 240, 1440, 1}, {960, 240, 1440, 400}, {1679, 240, 1440, 799}, {1919, 240, 1440, 799},
+        {0, 240, 1440, 0},
+        {239, 240, 1440, 0},
+        {240, 240, 1440, 0},
+        {241, 240, 1440, 0},
+        {242, 240, 1440, 1},
+        {960, 240, 1440, 400},
+        {1679, 240, 1440, 799},
+        {1919, 240, 1440, 799},
     };
     for (const Case& c : cases)
         EXPECT_EQ(frame_coordinate(c.screen, c.start, c.size, 800), c.frame)
@@ -63,10 +76,21 @@ TEST(ScaleTaps, WorkedValues) {
         {800, 1600, {{0, {0, 0}}, {1, {0, 0}}, {2, {1, 0}}, {1599, {799, 0}}}},
         {800, 2400, {{2, {0, 0}}, {3, {1, 0}}, {2399, {799, 0}}}},
         // 1.8: nine screen pixels for five frame pixels, a blend at each frame pixel's edge
-        {800, 1440,
-         {{0, {0, 0}}, {1, {0, 43}}, {2, {1, 0}}, {3, {1, 100}}, {4, {2, 0}}, {5, {2, 156}},
-          {6, {3, 0}}, {7, {3, 213}}, {8, {4, 0}}, {9, {5, 0}}, {10, {5, 43}},
-          {1438, {798, 213}}, {1439, {799, 0}}}},
+        {800,
+         1440,
+         {{0, {0, 0}},
+          {1, {0, 43}},
+          {2, {1, 0}},
+          {3, {1, 100}},
+          {4, {2, 0}},
+          {5, {2, 156}},
+          {6, {3, 0}},
+          {7, {3, 213}},
+          {8, {4, 0}},
+          {9, {5, 0}},
+          {10, {5, 43}},
+          {1438, {798, 213}},
+          {1439, {799, 0}}}},
         {600, 1080, {{0, {0, 0}}, {1, {0, 43}}, {1079, {599, 0}}}},
         // 1.28: enlarged twice, then filtered down
         {800, 1024, {{0, {0, 0}}, {1, {0, 216}}, {2, {1, 104}}, {3, {2, 0}}, {4, {3, 0}}}},
@@ -110,7 +134,8 @@ std::uint32_t mix(std::uint32_t a, std::uint32_t b, int w) {
 }
 
 // The scaled frame pixel by pixel, straight from the taps: across first, then down.
-std::vector<std::uint32_t> reference(const std::vector<std::uint32_t>& frame, int fw, int fh, int w, int h) {
+std::vector<std::uint32_t> reference(const std::vector<std::uint32_t>& frame, int fw, int fh, int w,
+                                     int h) {
     const auto cols = scale_taps(fw, w), rows = scale_taps(fh, h);
     auto across = [&](int y, int x) {
         const ScaleTap& c = cols[x];
@@ -149,7 +174,8 @@ void expect_only_layout_written(const Surface& s, const FrameLayout& l) {
         for (int i = 0; i < s.pitch; ++i) {
             const bool inside = y >= l.y && y < l.y + l.height && i >= l.x * s.bytes &&
                                 i < (l.x + l.width) * s.bytes;
-            if (!inside && s.bytes_[static_cast<std::size_t>(y) * s.pitch + i] != untouched && stray++ < 3)
+            if (!inside && s.bytes_[static_cast<std::size_t>(y) * s.pitch + i] != untouched &&
+                stray++ < 3)
                 ADD_FAILURE() << "byte " << i << " of row " << y << " written";
         }
 }
@@ -170,7 +196,8 @@ TEST(FrameScaler, DrawsTheTapsIntoTheLayoutOnly) {
         SCOPED_TRACE(testing::Message() << c.frame_width << "x" << c.frame_height << " on "
                                         << c.screen_width << "x" << c.screen_height);
         const auto frame = test_frame(c.frame_width, c.frame_height);
-        const FrameLayout l = frame_layout(c.frame_width, c.frame_height, c.screen_width, c.screen_height);
+        const FrameLayout l =
+            frame_layout(c.frame_width, c.frame_height, c.screen_width, c.screen_height);
         Surface s(c.screen_width, c.screen_height, 4, 12);
         FrameScaler scaler;
         scaler.plan(c.frame_width, c.frame_height, l);
@@ -180,8 +207,9 @@ TEST(FrameScaler, DrawsTheTapsIntoTheLayoutOnly) {
         for (int y = 0; y < l.height; ++y)
             for (int x = 0; x < l.width; ++x)
                 if (s.pixel32(l.x + x, l.y + y) != want[y * l.width + x] && wrong++ < 3)
-                    ADD_FAILURE() << "screen " << x << "," << y << ": " << std::hex << s.pixel32(l.x + x, l.y + y)
-                                  << " want " << want[y * l.width + x];
+                    ADD_FAILURE() << "screen " << x << "," << y << ": " << std::hex
+                                  << s.pixel32(l.x + x, l.y + y) << " want "
+                                  << want[y * l.width + x];
         expect_only_layout_written(s, l);
 
         // A second, different frame replaces the first whole (no row kept from before).
@@ -202,7 +230,8 @@ TEST(FrameScaler, WholeScaleIsPixelCopiesAndFlatColourStaysFlat) {
     scaler.plan(800, 600, frame_layout(800, 600, 1600, 1200));
     scaler.draw(frame.data(), s.bytes_.data(), s.pitch, 4, convert_to_xrgb32);
     for (int y = 0; y < 1200; y += 3)
-        for (int x = 0; x < 1600; x += 7) ASSERT_EQ(s.pixel32(x, y), frame[(y / 2) * 800 + x / 2]) << x << "," << y;
+        for (int x = 0; x < 1600; x += 7)
+            ASSERT_EQ(s.pixel32(x, y), frame[(y / 2) * 800 + x / 2]) << x << "," << y;
 
     // At 1.8 a frame of one colour gives exactly that colour everywhere: the weights sum to 256.
     std::fill(frame.begin(), frame.end(), 0x00C08040u);
@@ -211,7 +240,8 @@ TEST(FrameScaler, WholeScaleIsPixelCopiesAndFlatColourStaysFlat) {
     scaler.plan(800, 600, l);
     scaler.draw(frame.data(), wide.bytes_.data(), wide.pitch, 4, convert_to_xrgb32);
     for (int y = 0; y < 1080; ++y)
-        for (int x = l.x; x < l.x + l.width; ++x) ASSERT_EQ(wide.pixel32(x, y), 0x00C08040u) << x << "," << y;
+        for (int x = l.x; x < l.x + l.width; ++x)
+            ASSERT_EQ(wide.pixel32(x, y), 0x00C08040u) << x << "," << y;
 }
 
 // Other screen formats get the same scaled pixels through their converter.
@@ -226,7 +256,8 @@ TEST(FrameScaler, OtherFormatsThroughTheirConverter) {
         PixelConverter convert;
         int bytes;
     };
-    for (const Case& c : {Case{convert_to_rgb565, 2}, Case{convert_to_bgr24, 3}, Case{convert_to_xbgr32, 4}}) {
+    for (const Case& c :
+         {Case{convert_to_rgb565, 2}, Case{convert_to_bgr24, 3}, Case{convert_to_xbgr32, 4}}) {
         Surface s(1920, 1080, c.bytes, 2);
         scaler.draw(frame.data(), s.bytes_.data(), s.pitch, c.bytes, c.convert);
         std::vector<std::uint8_t> row(static_cast<std::size_t>(l.width) * c.bytes);
@@ -234,7 +265,10 @@ TEST(FrameScaler, OtherFormatsThroughTheirConverter) {
             std::vector<std::uint32_t> wide_row(l.width);
             for (int x = 0; x < l.width; ++x) wide_row[x] = wide.pixel32(l.x + x, y);
             c.convert(wide_row.data(), row.data(), l.width);
-            ASSERT_EQ(std::memcmp(row.data(), &s.bytes_[static_cast<std::size_t>(y) * s.pitch + l.x * c.bytes], row.size()), 0)
+            ASSERT_EQ(std::memcmp(row.data(),
+                                  &s.bytes_[static_cast<std::size_t>(y) * s.pitch + l.x * c.bytes],
+                                  row.size()),
+                      0)
                 << "row " << y;
         }
         expect_only_layout_written(s, l);

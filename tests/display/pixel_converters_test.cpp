@@ -37,17 +37,29 @@ const Format formats[] = {
     {"xbgr32", convert_to_xbgr32, 4,
      [](std::uint32_t p) { return little_endian(b8(p) << 16 | g8(p) << 8 | r8(p), 4); }},
     {"rgb24", convert_to_rgb24, 3,
-     [](std::uint32_t p) { return Bytes{std::uint8_t(b8(p)), std::uint8_t(g8(p)), std::uint8_t(r8(p))}; }},
+     [](std::uint32_t p) {
+         return Bytes{std::uint8_t(b8(p)), std::uint8_t(g8(p)), std::uint8_t(r8(p))};
+     }},
     {"bgr24", convert_to_bgr24, 3,
-     [](std::uint32_t p) { return Bytes{std::uint8_t(r8(p)), std::uint8_t(g8(p)), std::uint8_t(b8(p))}; }},
+     [](std::uint32_t p) {
+         return Bytes{std::uint8_t(r8(p)), std::uint8_t(g8(p)), std::uint8_t(b8(p))};
+     }},
     {"rgb565", convert_to_rgb565, 2,
-     [](std::uint32_t p) { return little_endian((r8(p) >> 3) << 11 | (g8(p) >> 2) << 5 | b8(p) >> 3, 2); }},
+     [](std::uint32_t p) {
+         return little_endian((r8(p) >> 3) << 11 | (g8(p) >> 2) << 5 | b8(p) >> 3, 2);
+     }},
     {"bgr565", convert_to_bgr565, 2,
-     [](std::uint32_t p) { return little_endian((b8(p) >> 3) << 11 | (g8(p) >> 2) << 5 | r8(p) >> 3, 2); }},
+     [](std::uint32_t p) {
+         return little_endian((b8(p) >> 3) << 11 | (g8(p) >> 2) << 5 | r8(p) >> 3, 2);
+     }},
     {"rgb555", convert_to_rgb555, 2,
-     [](std::uint32_t p) { return little_endian((r8(p) >> 3) << 10 | (g8(p) >> 3) << 5 | b8(p) >> 3, 2); }},
+     [](std::uint32_t p) {
+         return little_endian((r8(p) >> 3) << 10 | (g8(p) >> 3) << 5 | b8(p) >> 3, 2);
+     }},
     {"bgr555", convert_to_bgr555, 2,
-     [](std::uint32_t p) { return little_endian((b8(p) >> 3) << 10 | (g8(p) >> 3) << 5 | r8(p) >> 3, 2); }},
+     [](std::uint32_t p) {
+         return little_endian((b8(p) >> 3) << 10 | (g8(p) >> 3) << 5 | r8(p) >> 3, 2);
+     }},
 };
 
 // Runs `converter` into a buffer of guard bytes, the row starting `offset` bytes in, and returns
@@ -76,7 +88,8 @@ Bytes expected_row(const Format& f, const std::vector<std::uint32_t>& source, in
 std::vector<std::uint32_t> distinct_pixels(int count, std::uint32_t seed) {
     std::mt19937 random(seed);
     std::vector<std::uint32_t> pixels(count);
-    for (int i = 0; i < count; ++i) pixels[i] = static_cast<std::uint32_t>(random()) ^ (i * 0x010101u);
+    for (int i = 0; i < count; ++i)
+        pixels[i] = static_cast<std::uint32_t>(random()) ^ (i * 0x010101u);
     return pixels;
 }
 
@@ -88,10 +101,38 @@ TEST(PixelConverters, WorkedValues) {
         Bytes rgb24, bgr24;
     };
     const Row rows[] = {
-        {0x00FF0000, 0xF800, 0x001F, 0x7C00, 0x001F, 0x000000FF, {0x00, 0x00, 0xFF}, {0xFF, 0x00, 0x00}},
-        {0x0000FF00, 0x07E0, 0x07E0, 0x03E0, 0x03E0, 0x0000FF00, {0x00, 0xFF, 0x00}, {0x00, 0xFF, 0x00}},
-        {0x000000FF, 0x001F, 0xF800, 0x001F, 0x7C00, 0x00FF0000, {0xFF, 0x00, 0x00}, {0x00, 0x00, 0xFF}},
-        {0x00FFFFFF, 0xFFFF, 0xFFFF, 0x7FFF, 0x7FFF, 0x00FFFFFF, {0xFF, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF}},
+        {0x00FF0000,
+         0xF800,
+         0x001F,
+         0x7C00,
+         0x001F,
+         0x000000FF,
+         {0x00, 0x00, 0xFF},
+         {0xFF, 0x00, 0x00}},
+        {0x0000FF00,
+         0x07E0,
+         0x07E0,
+         0x03E0,
+         0x03E0,
+         0x0000FF00,
+         {0x00, 0xFF, 0x00},
+         {0x00, 0xFF, 0x00}},
+        {0x000000FF,
+         0x001F,
+         0xF800,
+         0x001F,
+         0x7C00,
+         0x00FF0000,
+         {0xFF, 0x00, 0x00},
+         {0x00, 0x00, 0xFF}},
+        {0x00FFFFFF,
+         0xFFFF,
+         0xFFFF,
+         0x7FFF,
+         0x7FFF,
+         0x00FFFFFF,
+         {0xFF, 0xFF, 0xFF},
+         {0xFF, 0xFF, 0xFF}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << std::hex << row.pixel);
@@ -162,7 +203,8 @@ TEST(PixelConverters, OnlyTheCopyPassesTheTopByteOn) {
         SCOPED_TRACE(f.name);
         const Bytes a = run(f, with_top, 0), b = run(f, without_top, 0);
         if (f.converter == convert_to_xrgb32) {
-            EXPECT_EQ(Bytes(a.begin() + guard, a.begin() + guard + 4), (Bytes{0x56, 0x34, 0x12, 0xAB}));
+            EXPECT_EQ(Bytes(a.begin() + guard, a.begin() + guard + 4),
+                      (Bytes{0x56, 0x34, 0x12, 0xAB}));
             EXPECT_NE(a, b);
         } else {
             EXPECT_EQ(a, b);

@@ -1,12 +1,13 @@
 // Menu clicks, buttons and skin keys, driven frame by frame through the scripted display: a
 // press is polled at the end of one frame and handled at the start of the next.
+#include "engine/input_handlers.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "display/keys.h"
-#include "engine/input_handlers.h"
 #include "engine/state.h"
 #include "fake_display.h"
 #include "fake_sound.h"
@@ -25,7 +26,7 @@ fake_display::FrameInput pointer(int x, int y, int left) {
 }
 
 class Handlers : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         viewer_fixture::install();
         run_frame();  // the first frame: nothing polled yet
@@ -73,8 +74,8 @@ TEST_F(Handlers, MenuClickWipesThenShowsTheNewPageFromItsTopWithItsBand) {
     EXPECT_EQ(selected(), std::vector<int>{13});
     EXPECT_EQ(state.click_latch, 1);
     // The red band of position 2 (row 72 lies above its hover band); entry 11's is gone.
-    EXPECT_EQ(shown(390, 72), viewer_fixture::blended(viewer_fixture::background(390, 72), 90, 200,
-                                                       100, 100));
+    EXPECT_EQ(shown(390, 72),
+              viewer_fixture::blended(viewer_fixture::background(390, 72), 90, 200, 100, 100));
     EXPECT_EQ(shown(390, 60), viewer_fixture::background(390, 60));
     // No curtain is left: row 192 shows no black comb column.
     int black = 0;
@@ -90,7 +91,7 @@ TEST_F(Handlers, HeldButtonActsOnce) {
     EXPECT_EQ(state.button_active[7], 0);
     EXPECT_EQ(state.ticker_song, 2);
     EXPECT_EQ(state.click_latch, 0);  // released by the poll once the button was up
-    click(100, 140);  // now the active module: nothing
+    click(100, 140);                  // now the active module: nothing
     EXPECT_EQ(loads(), 1);
     EXPECT_EQ(state.click_latch, 0);
 }
@@ -99,9 +100,8 @@ TEST_F(Handlers, ModuleButtonRestartsTheTickerAndCallsTheStarter) {
     state.ticker_pos = 7;
     fake_sound::clear_log();
     click(680, 140);  // module 3
-    EXPECT_EQ(fake_sound::log(),
-              (std::vector<std::string>{"xm_stop", "xm_free", "xm_load 0", "xm_play",
-                                        "xm_get_channels"}));
+    EXPECT_EQ(fake_sound::log(), (std::vector<std::string>{"xm_stop", "xm_free", "xm_load 0",
+                                                           "xm_play", "xm_get_channels"}));
     EXPECT_EQ(state.ticker_song, 3);
     EXPECT_LE(state.ticker_pos, 2);  // back to 1, then moved on by this frame's ticker
     EXPECT_EQ(state.button_active[9], 1);
@@ -191,7 +191,7 @@ TEST_F(Handlers, MenuSwitch) {
     EXPECT_EQ(state.button_active[2], 1);
     EXPECT_EQ(state.button_active[3], 0);
     EXPECT_EQ(selected(), std::vector<int>{11});  // the selection is kept
-    click(500, 112);  // and back
+    click(500, 112);                              // and back
     EXPECT_EQ(state.current_menu, 2);
     run_frame();
     EXPECT_EQ(state.button_active[3], 1);
@@ -262,8 +262,8 @@ TEST_F(Handlers, QuitButtonSetsQuitRequested) {
 
 TEST_F(Handlers, PressBeganOutsideEveryTargetKeepsTheLatch) {
     fake_sound::clear_log();
-    fake_display::script({pointer(400, 300, 1), pointer(400, 300, 1), pointer(100, 140, 1),
-                          pointer(200, 78, 1)});
+    fake_display::script(
+        {pointer(400, 300, 1), pointer(400, 300, 1), pointer(100, 140, 1), pointer(200, 78, 1)});
     for (int f = 0; f < 5; ++f) run_frame();
     EXPECT_EQ(loads(), 0);
     EXPECT_EQ(state.button_active[8], 0);

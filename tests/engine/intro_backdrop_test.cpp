@@ -1,11 +1,12 @@
 // Backdrop, copper bars, stripe flashes and starfield of the intro.
+#include "engine/intro_backdrop.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "engine/intro_backdrop.h"
 #include "engine/state.h"
 #include "fake_display.h"
 #include "platform/platform.h"
@@ -158,7 +159,7 @@ TEST_F(IntroBackdrop, CopperBarClipsAtTheBottomOnly) {
     expect_row(115, 48);  // peak: 16 steps
     expect_row(116, 45);
     expect_row(130, 3);
-    expect_row(131, 0);   // last row black
+    expect_row(131, 0);  // last row black
     expect_row(132, sentinel);
 }
 
@@ -292,12 +293,9 @@ TEST_F(Starfield, LayersHaveTheirColoursSpeedsAndOrder) {
         Pixel centre, rim;
         double move;
     };
-    const Layer layers[] = {{1, 0x222222, 0x111111, 6.0},
-                            {100, 0x222222, 0x111111, 6.0},
-                            {101, 0x444444, 0x222222, 12.0},
-                            {200, 0x444444, 0x222222, 12.0},
-                            {201, 0x999999, 0x444444, 18.0},
-                            {300, 0x999999, 0x444444, 18.0}};
+    const Layer layers[] = {{1, 0x222222, 0x111111, 6.0},    {100, 0x222222, 0x111111, 6.0},
+                            {101, 0x444444, 0x222222, 12.0}, {200, 0x444444, 0x222222, 12.0},
+                            {201, 0x999999, 0x444444, 18.0}, {300, 0x999999, 0x444444, 18.0}};
     int y = 30;
     for (const Layer& l : layers) {
         state.star_x[l.star] = 200.5;

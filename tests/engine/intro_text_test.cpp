@@ -1,4 +1,6 @@
 // Big-font info lines, the sine scroller and its mirror, and the tables they read.
+#include "engine/intro_text.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/intro_text.h"
 #include "engine/state.h"
 #include "platform/platform.h"
 #include "support/intro_font_fixture.h"
@@ -102,8 +103,15 @@ TEST_F(IntroText, TablesAtTimeZero) {
     build_intro_tables();
     // Columns pair up (k = (column + 1) div 2): 1 and 2 share k = 1, 799 and 800 share 400.
     // Columns 15, 17 and 25 lie within 0.02 of a half: the formulas' exact form shows there.
-    expect_columns({{0, 310, 592}, {1, 312, 591}, {2, 312, 591}, {3, 314, 590}, {15, 326, 586},
-                    {17, 327, 585}, {25, 335, 581}, {100, 402, 553}, {800, 198, 634}});
+    expect_columns({{0, 310, 592},
+                    {1, 312, 591},
+                    {2, 312, 591},
+                    {3, 314, 590},
+                    {15, 326, 586},
+                    {17, 327, 585},
+                    {25, 335, 581},
+                    {100, 402, 553},
+                    {800, 198, 634}});
     EXPECT_EQ(state.path_y[799], state.path_y[800]);
     EXPECT_NE(state.path_y[2], state.path_y[3]);
 
@@ -112,8 +120,8 @@ TEST_F(IntroText, TablesAtTimeZero) {
         Pixel colour;
     };
     EXPECT_EQ(state.rainbow[0], 0x7DAACBu);
-    EXPECT_EQ(blue(state.rainbow[16]), 215u);  // 214.513
-    EXPECT_EQ(blue(state.rainbow[29]), 212u);  // 212.496
+    EXPECT_EQ(blue(state.rainbow[16]), 215u);       // 214.513
+    EXPECT_EQ(blue(state.rainbow[29]), 212u);       // 212.496
     EXPECT_EQ(state.static_rainbow[0], 0x96F7C8u);  // 150, 247, 200
     // The mirror's colours and their fade: full to row 521, then 0.015 less per row.
     for (const Row& r : {Row{0, 0x574094}, Row{100, 0x579440}, Row{521, 0x337286},
@@ -125,13 +133,19 @@ TEST_F(IntroText, TablesAtTimeZero) {
 TEST_F(IntroText, TablesLaterInTheIntro) {
     state.intro_time = 37.5;
     build_intro_tables();
-    expect_columns({{0, 145, 667}, {1, 146, 666}, {21, 153, 663}, {47, 166, 659}, {89, 192, 648},
-                    {250, 334, 590}, {517, 452, 528}, {800, 293, 576}});
+    expect_columns({{0, 145, 667},
+                    {1, 146, 666},
+                    {21, 153, 663},
+                    {47, 166, 659},
+                    {89, 192, 648},
+                    {250, 334, 590},
+                    {517, 452, 528},
+                    {800, 293, 576}});
     EXPECT_EQ(state.rainbow[0], 0xC8D7CEu);
     EXPECT_EQ(state.rainbow[300], 0xAF8355u);
     EXPECT_EQ(state.rainbow[630], 0x253A61u);
-    EXPECT_EQ(blue(state.rainbow[2]), 203u);   // 203.484
-    EXPECT_EQ(blue(state.rainbow[57]), 92u);   // 91.518
+    EXPECT_EQ(blue(state.rainbow[2]), 203u);  // 203.484
+    EXPECT_EQ(blue(state.rainbow[57]), 92u);  // 91.518
 }
 
 TEST_F(IntroText, TablesStayInRangeAtAnyTime) {
@@ -148,8 +162,8 @@ TEST_F(IntroText, TablesStayInRangeAtAnyTime) {
             }
         }
         for (int r = 0; r <= 630; ++r) {
-            for (Pixel channel : {red(state.rainbow[r]), green(state.rainbow[r]),
-                                  blue(state.rainbow[r])}) {
+            for (Pixel channel :
+                 {red(state.rainbow[r]), green(state.rainbow[r]), blue(state.rainbow[r])}) {
                 ASSERT_GE(channel, 35u);
                 ASSERT_LE(channel, 215u);
             }
@@ -191,7 +205,13 @@ TEST_F(IntroText, InfoLinesAreCentredCountingSkippedCharacters) {
     };
     // Every byte counts for the centring; bytes outside 32..90 after upper-casing take no room.
     for (const Case& c : {Case{"A", 384}, Case{"{A}", 352}, Case{"AB", 368}, Case{"a", 384},
-                          Case{"\x80" "A", 368}, Case{"[\x01" "A", 352}, Case{"A\xff", 368}}) {
+                          Case{"\x80"
+                               "A",
+                               368},
+                          Case{"[\x01"
+                               "A",
+                               352},
+                          Case{"A\xff", 368}}) {
         std::fill(state.frame_buffer.begin(), state.frame_buffer.end(), sentinel);
         draw_intro_line(c.text, 93);
         EXPECT_EQ(at(c.first_face, 93), state.rainbow[93]) << c.text;
@@ -216,7 +236,7 @@ TEST_F(IntroText, InfoGlyphStampsShadowThenHighlightThenFace) {
     intro_draw_glyph(('B' - 32) * 32, 100, 200);  // a full block
     for (int r = 0; r < 32; ++r)
         for (int c = 0; c < 32; ++c) ASSERT_EQ(at(100 + c, 200 + r), state.rainbow[200 + r]);
-    EXPECT_EQ(at(99, 199), 0xFFFFFFu);   // highlight: up-left edge
+    EXPECT_EQ(at(99, 199), 0xFFFFFFu);  // highlight: up-left edge
     EXPECT_EQ(at(130, 199), 0xFFFFFFu);
     EXPECT_EQ(at(131, 199), sentinel);   // the block's corners stay clear
     EXPECT_EQ(at(132, 232), 0x444444u);  // shadow: down-right edge
@@ -246,14 +266,14 @@ TEST_F(IntroText, InfoGlyphPaintsScreenColumnsOneToSevenNinetyNine) {
     const int block = ('B' - 32) * 32;
     intro_draw_glyph(block, 769, 200);  // glyph columns 0..30 on 769..799, 31 would be 800
     EXPECT_EQ(at(799, 210), state.rainbow[210]);
-    EXPECT_EQ(at(0, 212), sentinel);    // the shadow of column 799 is not wrapped onto row 212
+    EXPECT_EQ(at(0, 212), sentinel);  // the shadow of column 799 is not wrapped onto row 212
     EXPECT_EQ(at(0, 211), sentinel);
     intro_draw_glyph(block, -31, 300);  // only glyph column 31 lands on screen column 0
     EXPECT_EQ(at(0, 310), sentinel);
     EXPECT_EQ(at(1, 311), sentinel);    // nor its shadow
     intro_draw_glyph(block, -30, 400);  // glyph column 31 on screen column 1
     EXPECT_EQ(at(1, 410), state.rainbow[410]);
-    EXPECT_EQ(at(0, 409), 0xFFFFFFu);   // its highlight reaches column 0
+    EXPECT_EQ(at(0, 409), 0xFFFFFFu);  // its highlight reaches column 0
     EXPECT_EQ(at(2, 411), 0x444444u);
 }
 
@@ -279,8 +299,8 @@ TEST_F(IntroText, ScrollerMovesAtMostFivePixelsAFrame) {
     struct Case {
         double dt, x;
     };
-    for (const Case& c : {Case{0.0, 0.0}, Case{3.0, -3.0}, Case{5.0, -5.0}, Case{5.5, -5.0},
-                          Case{40.0, -5.0}}) {
+    for (const Case& c :
+         {Case{0.0, 0.0}, Case{3.0, -3.0}, Case{5.0, -5.0}, Case{5.5, -5.0}, Case{40.0, -5.0}}) {
         state.scroller_x = 0.0;
         state.scroller_pause_until = 0.0;
         state.intro_dt = c.dt;
@@ -360,7 +380,10 @@ TEST_F(IntroText, ScrollerTextSkipsWithoutAdvancingAndDrawsTheMarkerBlank) {
     build_intro_tables();
     hold_rows(1, 798, 200, 540);
     // 'A' has one ink pixel at its top-left: its face lands at (x, 200).
-    scroller_draw_text("A{AaA\x90" "A", 100);
+    scroller_draw_text(
+        "A{AaA\x90"
+        "A",
+        100);
     for (int x : {100, 132, 196, 228}) EXPECT_EQ(at(x, 200), state.static_rainbow[200]) << x;
     EXPECT_EQ(at(164, 200), sentinel);  // the marker's blank glyph
     EXPECT_EQ(at(260, 200), sentinel);
@@ -483,7 +506,7 @@ TEST_F(IntroText, ScrollerPaintsScreenColumnsOneToSevenNinetyEight) {
     EXPECT_EQ(at(798, 210), state.static_rainbow[210]);
     EXPECT_EQ(at(799, 211), 0x444444u);  // its shadow reaches column 799
     std::fill(state.frame_buffer.begin(), state.frame_buffer.end(), sentinel);
-    scroller_draw_glyph(block, 768);  // glyph column 31 on screen column 799: not painted
+    scroller_draw_glyph(block, 768);     // glyph column 31 on screen column 799: not painted
     EXPECT_EQ(at(799, 210), 0x444444u);  // only the shadow of column 798 is there
     EXPECT_EQ(at(798, 210), state.static_rainbow[210]);
     EXPECT_EQ(at(0, 211), sentinel);
@@ -601,7 +624,7 @@ TEST_F(AgainstPlainStamps, InfoGlyphsMatch) {
         state.frame_buffer = expected;
         const int g = static_cast<int>(random() % 59) * 32;
         const int x = trial < std::ssize(edge_columns) ? edge_columns[trial]
-                                                        : static_cast<int>(random() % 900) - 50;
+                                                       : static_cast<int>(random() % 900) - 50;
         const int y = 1 + static_cast<int>(random() % 567);
         plain::intro_glyph(g, x, y);
         expected.swap(state.frame_buffer);
@@ -624,7 +647,7 @@ TEST_F(AgainstPlainStamps, ScrollerGlyphsMatch) {
         state.frame_buffer = expected;
         const int g = static_cast<int>(random() % 59) * 32;
         const int x = trial < std::ssize(edge_columns) ? edge_columns[trial]
-                                                        : static_cast<int>(random() % 900) - 50;
+                                                       : static_cast<int>(random() % 900) - 50;
         plain::scroller_glyph(g, x);
         expected.swap(state.frame_buffer);
         scroller_draw_glyph(g, x);

@@ -1,12 +1,13 @@
 // Menu panel, button highlights and ticker: title placement, labels per menu column, hover and
 // selected bands, the glow sequence, active buttons, and the ticker's step, clip and wrap.
+#include "engine/menu_panel.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "engine/menu_panel.h"
 #include "engine/skins.h"
 #include "engine/state.h"
 #include "engine/text_renderer.h"
@@ -28,7 +29,7 @@ std::string blocks(int n) {
 }
 
 class MenuPanel : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         reset_state();
         fixture_font::install();
@@ -97,9 +98,9 @@ TEST_F(MenuPanel, PositionsShowTheOpenMenusEntries) {
         int menu, position, label_x, label_y, width;
     };
     const Case cases[] = {
-        {1, 1, 148, 60, 9 * 1},   {1, 5, 148, 108, 9 * 5},  {1, 6, 402, 60, 9 * 6},
-        {1, 9, 402, 96, 9 * 9},   {2, 1, 148, 60, 9 * 11},  {2, 2, 148, 72, 9 * 13},
-        {2, 5, 148, 108, 9 * 16}, {2, 6, 402, 60, 9 * 17},  {2, 7, 402, 72, 0},
+        {1, 1, 148, 60, 9 * 1},   {1, 5, 148, 108, 9 * 5}, {1, 6, 402, 60, 9 * 6},
+        {1, 9, 402, 96, 9 * 9},   {2, 1, 148, 60, 9 * 11}, {2, 2, 148, 72, 9 * 13},
+        {2, 5, 148, 108, 9 * 16}, {2, 6, 402, 60, 9 * 17}, {2, 7, 402, 72, 0},
         {2, 9, 402, 96, 9 * 20},
     };
     for (const Case& c : cases) {
@@ -122,7 +123,8 @@ TEST_F(MenuPanel, SwitchLabelNamesTheOtherMenuUnderItsBand) {
         }
         return area;
     };
-    for (const auto& [menu, text] : {std::pair{1, "> Articles Menu"}, std::pair{2, "> Charts Menu"}}) {
+    for (const auto& [menu, text] :
+         {std::pair{1, "> Articles Menu"}, std::pair{2, "> Charts Menu"}}) {
         SCOPED_TRACE(menu);
         state.current_menu = menu;
         clear_frame();
@@ -162,8 +164,8 @@ TEST_F(MenuPanel, HoverBandLightsOnlyStrictlyInsideAndWithoutLatch) {
 TEST_F(MenuPanel, SwitchAndDisabledEntriesHaveBandsToo) {
     state.menu_enabled[18] = 0;  // position 7 of the articles menu
     const Pixel lit = over_black(125, 100, 100, 132);
-    for (const auto& [x, y, band_x, band_y] : {std::array{500, 75, 640, 78},    // disabled entry
-                                                std::array{500, 112, 640, 115}}) {  // switch
+    for (const auto& [x, y, band_x, band_y] : {std::array{500, 75, 640, 78},       // disabled entry
+                                               std::array{500, 112, 640, 115}}) {  // switch
         state.mouse_x = x;
         state.mouse_y = y;
         clear_frame();
@@ -190,7 +192,7 @@ TEST_F(MenuPanel, SelectedBandIsRedAndOneRowHigher) {
 }
 
 class ButtonGlow : public MenuPanel {
-  protected:
+protected:
     // Drawn alphas over a black frame, read from one pixel of button 1 per frame.
     std::vector<int> alphas_drawn(int frames, int skin) {
         std::vector<int> out;
@@ -200,7 +202,8 @@ class ButtonGlow : public MenuPanel {
             const Pixel p = skin == 1 ? at(60, 50) : at(60, 60);
             int alpha = -1;
             for (int a = 0; a <= 125; ++a) {
-                const Pixel want = skin == 1 ? over_black(a, 30, 50, 125) : over_black(a, 50, 100, 250);
+                const Pixel want =
+                    skin == 1 ? over_black(a, 30, 50, 125) : over_black(a, 50, 100, 250);
                 if (want == p) {
                     alpha = a;
                     break;
@@ -246,8 +249,8 @@ TEST_F(ButtonGlow, StoredSequenceFromRest) {
         draw_button_glow();
         stored.push_back(state.button_glow[1]);
     }
-    const std::vector<int> want = {10,  17,  24,  31,  38,  45,  52,  59,  66,  73,
-                                   80,  87,  94,  101, 108, 115, 122, 125, 125, 125};
+    const std::vector<int> want = {10, 17, 24, 31,  38,  45,  52,  59,  66,  73,
+                                   80, 87, 94, 101, 108, 115, 122, 125, 125, 125};
     EXPECT_EQ(stored, want);
 }
 
@@ -301,7 +304,7 @@ TEST_F(ButtonGlow, SkinTwoUsesItsOwnRectanglesAndColours) {
 }
 
 class Ticker : public MenuPanel {
-  protected:
+protected:
     // Lit columns of the ticker's middle row inside the menu box, and the first of them.
     std::pair<int, int> frame(int row) {
         clear_frame();
@@ -320,14 +323,15 @@ class Ticker : public MenuPanel {
 TEST_F(Ticker, MovesOnePixelAFrameAndOneCharacterEveryNine) {
     state.ticker_lines[1] = blocks(3);
     struct Step {
-        int frame;     // 1-based
-        int columns;   // lit columns of the text, clipped at 146
-        int pos_after; // ticker_pos after the frame
+        int frame;      // 1-based
+        int columns;    // lit columns of the text, clipped at 146
+        int pos_after;  // ticker_pos after the frame
     };
     const Step steps[] = {
         {1, 27, 1},  {2, 26, 1},  {10, 18, 2},  // shift 9: the first character is clipped away
-        {11, 17, 2}, {19, 9, 3},  {20, 8, 3},   {28, 0, 1},
-        {29, 26, 1},  // the line starts again from its first character, no seamless join
+        {11, 17, 2}, {19, 9, 3},  {20, 8, 3},
+        {28, 0, 1},  {29, 26, 1},  // the line starts again from its first character, no seamless
+                                   // join
     };
     int f = 0;
     for (const Step& s : steps) {
@@ -350,10 +354,10 @@ TEST_F(Ticker, ShowsTheChosenSongsLineOnTheSkinsRow) {
     state.ticker_song = 3;
     EXPECT_EQ(frame(128).first, 27);
     state.ticker_shift = 0.0;
-    EXPECT_EQ(frame(123).first, 27);   // skin 1: rows 123..134
+    EXPECT_EQ(frame(123).first, 27);  // skin 1: rows 123..134
     state.ticker_shift = 0.0;
     EXPECT_EQ(frame(135).first, 0);
-    state.current_skin = 2;            // skin 2: one row lower
+    state.current_skin = 2;  // skin 2: one row lower
     state.ticker_shift = 0.0;
     EXPECT_EQ(frame(123).first, 0);
     state.ticker_shift = 0.0;

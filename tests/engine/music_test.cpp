@@ -1,9 +1,10 @@
+#include "engine/music.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/music.h"
 #include "engine/state.h"
 #include "fake_sound.h"
 

@@ -1,11 +1,12 @@
 // Page loader and page view: the code alphabets, unpacking, page length and the drawn rows.
+#include "engine/page_view.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "engine/page_view.h"
 #include "engine/state.h"
 #include "engine/text_renderer.h"
 #include "support/fixture_font.h"
@@ -87,10 +88,17 @@ TEST_F(PageView, RuleCodesReadAsRoundedDecimalNumbers) {
         int style;
     };
     const Case cases[] = {
-        {"0", 0},   {"1", 1},   {"4", 4},   {"8", 8},     {"9", 9},   {"", 0},
-        {"x", 0},   {"a8", 0},  {"8x", 8},  {"12", 12},   {"2.5", 2}, {"3.5", 4},
-        {"1.5", 2}, {"0.5", 0}, {"7.6", 8}, {"-1", -1},   {"+3", 3},  {".", 0},
-        {"-", 0},   {"08", 8},  {".6", 1},  {"99999999999999", 1000000000},
+        {"0", 0},   {"1", 1},
+        {"4", 4},   {"8", 8},
+        {"9", 9},   {"", 0},
+        {"x", 0},   {"a8", 0},
+        {"8x", 8},  {"12", 12},
+        {"2.5", 2}, {"3.5", 4},
+        {"1.5", 2}, {"0.5", 0},
+        {"7.6", 8}, {"-1", -1},
+        {"+3", 3},  {".", 0},
+        {"-", 0},   {"08", 8},
+        {".6", 1},  {"99999999999999", 1000000000},
     };
     for (const Case& c : cases) EXPECT_EQ(rule_style(c.code), c.style) << '"' << c.code << '"';
 }
@@ -102,7 +110,9 @@ TEST_F(PageView, UnpacksEveryColumnOfALine) {
     colours.resize(60, 'G');  // 20 codes missing
     std::string fonts = "0123456789x 2";
     fonts.resize(70, '1');  // 10 codes missing
-    std::string text = "\x04" "Ab\xc4\xdb";
+    std::string text =
+        "\x04"
+        "Ab\xc4\xdb";
     text.resize(50, 'z');
     fixture_store::put(3, 0, text, colours, fonts, "8");
     fixture_store::put_text(3, 1, "<END>");
@@ -156,7 +166,7 @@ TEST_F(PageView, PageLengthIsTheLastMarkerLine) {
         {{{0, "<END>"}}, 0},
         {{{5, "<END>"}, {12, "<END>"}}, 12},  // the scan does not stop at the first
         {{{4999, "<END>"}}, 4999},
-        {{{5000, "<END>"}}, 4999},            // the store's line 5000 is never read
+        {{{5000, "<END>"}}, 4999},  // the store's line 5000 is never read
     };
     for (const Case& c : cases) {
         fixture_store::create();
@@ -240,7 +250,7 @@ TEST_F(PageView, RulesAreDrawnWhereTheirCentreRowFallsInsideTheViewport) {
 
 TEST_F(PageView, EachLineGetsTheRuleOfItsCode) {
     const std::pair<std::string, Pixel> cases[] = {
-        {"0", untouched}, {"1", 0xFFFFFF}, {"4", 0x0000FF}, {"7", 0xFF00FF},
+        {"0", untouched}, {"1", 0xFFFFFF}, {"4", 0x0000FF},  {"7", 0xFF00FF},
         {"9", untouched}, {"", untouched}, {"x", untouched},
     };
     int line = 0;
@@ -264,26 +274,27 @@ TEST_F(PageView, ShortPageDrawsNothingBelowItsEnd) {
     draw_page_text(0);
     const std::vector<int> rows = written_rows();
     ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(rows.front(), 192);      // the rule of row 1, one row above the viewport
+    EXPECT_EQ(rows.front(), 192);              // the rule of row 1, one row above the viewport
     EXPECT_EQ(rows.back(), 175 + 12 * 7 - 1);  // the last row of line 6
 }
 
 TEST_F(PageView, UnruledInnerRowsAreOpaqueAndEverythingElseTransparent) {
     // 'g' has background pixels: opaque cells paint them black, transparent ones leave them.
     struct Case {
-        int row;           // view row i
+        int row;  // view row i
         std::string rule;
         bool opaque;
     };
     const Case cases[] = {
-        {1, "0", true},  {15, "0", true},   {30, "0", true},  {0, "0", false},
-        {31, "0", false}, {32, "0", false}, {5, "8", false},  {5, "9", false},
-        {5, "", false},  {5, "00", false},  {5, "1", false},
+        {1, "0", true},   {15, "0", true},  {30, "0", true}, {0, "0", false},
+        {31, "0", false}, {32, "0", false}, {5, "8", false}, {5, "9", false},
+        {5, "", false},   {5, "00", false}, {5, "1", false},
     };
     for (const Case& c : cases) {
         fixture_store::create();
         for (int line = 0; line < 33; ++line) {
-            fixture_store::put_text(1, line, line == c.row ? " g" : "", line == c.row ? c.rule : "0");
+            fixture_store::put_text(1, line, line == c.row ? " g" : "",
+                                    line == c.row ? c.rule : "0");
         }
         fixture_store::put_text(1, 33, "<END>");
         load_page(1);
@@ -303,8 +314,8 @@ TEST_F(PageView, UnruledInnerRowsAreOpaqueAndEverythingElseTransparent) {
             }
         }
         EXPECT_GT(glyph, 0) << "row " << c.row << " rule " << c.rule;
-        EXPECT_EQ(painted_background > 0, c.opaque) << "row " << c.row << " rule \"" << c.rule
-                                                     << '"';
+        EXPECT_EQ(painted_background > 0, c.opaque)
+            << "row " << c.row << " rule \"" << c.rule << '"';
         // The blank of column 1 paints nothing in either kind of cell.
         for (int j = 0; j < 9; ++j) EXPECT_EQ(at(32 + j, std::max(y + 5, 193)), untouched);
     }
@@ -316,7 +327,10 @@ TEST_F(PageView, TextIsClippedToTheViewportOfTheSkin) {
         int first_row, last_row;
     };
     const Case cases[] = {
-        {1, 0, 193, 569}, {2, 0, 193, 570}, {1, 6, 193, 569}, {2, -6, 193, 564},
+        {1, 0, 193, 569},
+        {2, 0, 193, 570},
+        {1, 6, 193, 569},
+        {2, -6, 193, 564},
     };
     put_solid_page(1, 200, "0");
     load_page(1);

@@ -1,5 +1,7 @@
 // Scroll knob placement and colours, scroll-bar dragging, and the input poll with its clamps,
 // latch release and page keys.
+#include "engine/scroll_bar.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "display/keys.h"
-#include "engine/scroll_bar.h"
 #include "engine/state.h"
 #include "fake_display.h"
 
@@ -29,7 +30,7 @@ fake_display::FrameInput pressing(std::vector<int> keys) {
 }
 
 class ScrollBar : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         reset_state();
         fake_display::reset();
@@ -61,9 +62,9 @@ TEST_F(ScrollBar, KnobTopRowFollowsTheLineRoundingHalfToEven) {
         int page_length, line, top;
     };
     const Case cases[] = {
-        {34, 0, 195},  {34, 1, 556},                                 // one step of 361 rows
-        {56, 0, 195},  {56, 1, 211},  {56, 2, 226}, {56, 23, 556},
-        {755, 1, 195}, {755, 3, 197}, {755, 5, 197},                 // q = 0.5: ties to even
+        {34, 0, 195},    {34, 1, 556},  // one step of 361 rows
+        {56, 0, 195},    {56, 1, 211},  {56, 2, 226},  {56, 23, 556},
+        {755, 1, 195},   {755, 3, 197}, {755, 5, 197},  // q = 0.5: ties to even
         {755, 722, 556},
     };
     for (const Case& c : cases) {
@@ -89,8 +90,10 @@ TEST_F(ScrollBar, KnobColumnsAndLayersPerSkin) {
         Pixel colour;  // over black
     };
     const Case cases[] = {
-        {1, 0, 779, 787, 0x1F2E4E},   {1, 125, 779, 787, 0x405489},
-        {2, 0, 783, 792, 0x0F2E4E},   {2, 125, 783, 792, 0x3860A1},
+        {1, 0, 779, 787, 0x1F2E4E},
+        {1, 125, 779, 787, 0x405489},
+        {2, 0, 783, 792, 0x0F2E4E},
+        {2, 125, 783, 792, 0x3860A1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "skin " << c.skin << " fade " << c.fade);
@@ -111,10 +114,9 @@ TEST_F(ScrollBar, PressRowGivesTheLine) {
         int page_length, y, line;
     };
     const Case cases[] = {
-        {208, 201, 0}, {208, 203, 2}, {208, 205, 2}, {208, 207, 4},  // ratio 0.5: ties to even
-        {208, 552, 175}, {208, 560, 175},                              // clamped to the last line
-        {56, 207, 0},  {56, 208, 1},  {56, 560, 23},
-        {33, 300, 0},                                                  // nothing to scroll
+        {208, 201, 0},   {208, 203, 2},   {208, 205, 2}, {208, 207, 4},  // ratio 0.5: ties to even
+        {208, 552, 175}, {208, 560, 175},                                // clamped to the last line
+        {56, 207, 0},    {56, 208, 1},    {56, 560, 23}, {33, 300, 0},   // nothing to scroll
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.page_length << " y " << c.y);
@@ -202,7 +204,7 @@ TEST_F(ScrollBar, PollClampsThePointer) {
         int display_x, display_y, x, y;
     };
     const Case cases[] = {
-        {0, 0, 1, 1},       {-5, -9, 1, 1},     {800, 600, 789, 589},
+        {0, 0, 1, 1},         {-5, -9, 1, 1},       {800, 600, 789, 589},
         {789, 589, 789, 589}, {790, 590, 789, 589}, {400, 300, 400, 300},
     };
     for (const Case& c : cases) {
@@ -234,11 +236,17 @@ TEST_F(ScrollBar, PageKeys) {
         int result;
     };
     const Case cases[] = {
-        {100, 50, {vk_next}, 67},  {100, 67, {vk_next}, 67},  {100, 0, {vk_next}, 33},
-        {100, 20, {vk_prior}, 0},  {100, 40, {vk_prior}, 7},  {100, 0, {vk_prior}, 0},
-        {20, 0, {vk_next}, 0},     {20, 0, {vk_end}, 0},      {100, 5, {vk_end}, 67},
+        {100, 50, {vk_next}, 67},
+        {100, 67, {vk_next}, 67},
+        {100, 0, {vk_next}, 33},
+        {100, 20, {vk_prior}, 0},
+        {100, 40, {vk_prior}, 7},
+        {100, 0, {vk_prior}, 0},
+        {20, 0, {vk_next}, 0},
+        {20, 0, {vk_end}, 0},
+        {100, 5, {vk_end}, 67},
         {100, 50, {vk_home}, 0},
-        {100, 50, {vk_end, vk_home}, 0},    // Home is applied last
+        {100, 50, {vk_end, vk_home}, 0},     // Home is applied last
         {100, 40, {vk_prior, vk_next}, 40},  // up to 7, then down to 40
         {100, 10, {vk_next, vk_end}, 67},
     };

@@ -1,5 +1,7 @@
 // Skins, layout numbers and pointer: palette conversion, background rendering and copying,
 // the pointer images and button table read from the layout numbers, and the pointer's bounds.
+#include "engine/skins.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/skins.h"
 #include "engine/state.h"
 
 namespace {
@@ -24,9 +25,9 @@ struct SkinFixture {
         for (int skin = 1; skin <= 2; ++skin) {
             palette[skin].resize(768);
             for (int k = 0; k < 256; ++k) {
-                palette[skin][3 * k] = static_cast<std::uint8_t>(k);             // R
-                palette[skin][3 * k + 1] = static_cast<std::uint8_t>(255 - k);   // G
-                palette[skin][3 * k + 2] = static_cast<std::uint8_t>(skin * 40); // B
+                palette[skin][3 * k] = static_cast<std::uint8_t>(k);              // R
+                palette[skin][3 * k + 1] = static_cast<std::uint8_t>(255 - k);    // G
+                palette[skin][3 * k + 2] = static_cast<std::uint8_t>(skin * 40);  // B
             }
             picture[skin].resize(frame_pixels);
             for (int n = 0; n < frame_pixels; ++n) {
@@ -49,7 +50,7 @@ struct SkinFixture {
 };
 
 class Skins : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { reset_state(); }
     Pixel at(int x, int y) const { return state.frame_buffer[y * frame_width + x]; }
 };
@@ -128,7 +129,8 @@ TEST_F(Skins, PointerImagesFromTheCodes) {
         {10, 10, 0, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(state.pointer_normal[c.row * 11 + c.column], c.normal) << c.row << "," << c.column;
+        EXPECT_EQ(state.pointer_normal[c.row * 11 + c.column], c.normal)
+            << c.row << "," << c.column;
         EXPECT_EQ(state.pointer_hover[c.row * 11 + c.column], c.hover) << c.row << "," << c.column;
     }
 }
@@ -143,11 +145,11 @@ TEST_F(Skins, ButtonLayoutForBothSkins) {
         int x2, y2, w2, h2;
     };
     const Case cases[] = {
-        {1, 35, 40, 88, 19, 25, 49, 76, 19},     {2, 35, 65, 88, 19, 25, 73, 76, 19},
-        {3, 35, 90, 88, 19, 25, 97, 76, 19},     {4, 672, 65, 88, 19, 698, 73, 76, 19},
-        {5, 672, 90, 88, 19, 698, 97, 76, 19},   {6, 672, 40, 88, 19, 698, 49, 76, 19},
-        {7, 9, 132, 57, 19, 18, 137, 43, 8},     {8, 73, 132, 57, 19, 79, 137, 44, 8},
-        {9, 665, 132, 57, 19, 669, 137, 44, 8},  {10, 729, 132, 57, 19, 733, 137, 43, 8},
+        {1, 35, 40, 88, 19, 25, 49, 76, 19},    {2, 35, 65, 88, 19, 25, 73, 76, 19},
+        {3, 35, 90, 88, 19, 25, 97, 76, 19},    {4, 672, 65, 88, 19, 698, 73, 76, 19},
+        {5, 672, 90, 88, 19, 698, 97, 76, 19},  {6, 672, 40, 88, 19, 698, 49, 76, 19},
+        {7, 9, 132, 57, 19, 18, 137, 43, 8},    {8, 73, 132, 57, 19, 79, 137, 44, 8},
+        {9, 665, 132, 57, 19, 669, 137, 44, 8}, {10, 729, 132, 57, 19, 733, 137, 43, 8},
     };
     const ButtonRects& s1 = state.button_rects[1];
     const ButtonRects& s2 = state.button_rects[2];
@@ -161,15 +163,15 @@ TEST_F(Skins, ButtonLayoutForBothSkins) {
         EXPECT_EQ(state.button_active[i], (i == 3 || i == 7) ? 1 : 0);
         EXPECT_EQ(state.button_glow[i], 0);
     }
-    for (const std::vector<int>* array : std::initializer_list<const std::vector<int>*>{&s1.x, &s1.y, &s1.width, &s1.height, &s2.x, &s2.y,
-                                          &s2.width, &s2.height, &state.button_active,
-                                          &state.button_glow}) {
+    for (const std::vector<int>* array : std::initializer_list<const std::vector<int>*>{
+             &s1.x, &s1.y, &s1.width, &s1.height, &s2.x, &s2.y, &s2.width, &s2.height,
+             &state.button_active, &state.button_glow}) {
         EXPECT_EQ((*array)[0], 0);
     }
 }
 
 class Pointer : public Skins {
-  protected:
+protected:
     void SetUp() override {
         Skins::SetUp();
         read_pointer_images();
@@ -187,9 +189,9 @@ TEST_F(Pointer, DrawnWholeInsideTheBoundsAndNotAtAllOutside) {
         int x, y;
         bool drawn;
     };
-    const Case cases[] = {{1, 1, true},      {789, 589, true}, {0, 100, false},
-                          {100, 0, false},   {792, 100, false}, {100, 592, false},
-                          {-5, 100, false},  {100, 700, false}};
+    const Case cases[] = {{1, 1, true},     {789, 589, true},  {0, 100, false},
+                          {100, 0, false},  {792, 100, false}, {100, 592, false},
+                          {-5, 100, false}, {100, 700, false}};
     // Drawn whole means every opaque pixel of the image.
     int opaque = 0;
     for (int k = 0; k < 121; ++k) opaque += state.pointer_normal[k] != 0;
@@ -203,10 +205,10 @@ TEST_F(Pointer, DrawnWholeInsideTheBoundsAndNotAtAllOutside) {
 
 TEST_F(Pointer, LastPixelsReachTheFrameCornerAndTransparentPixelsStay) {
     draw_pointer(789, 589);
-    EXPECT_EQ(at(789, 589), 0x111133u);       // the tip sits at the position
-    EXPECT_EQ(at(799, 595), 0x111133u);       // last column
-    EXPECT_EQ(at(795, 599), 0x111133u);       // last row
-    EXPECT_EQ(at(798, 589), 0x123456u);       // row 0, column 9 is transparent
+    EXPECT_EQ(at(789, 589), 0x111133u);  // the tip sits at the position
+    EXPECT_EQ(at(799, 595), 0x111133u);  // last column
+    EXPECT_EQ(at(795, 599), 0x111133u);  // last row
+    EXPECT_EQ(at(798, 589), 0x123456u);  // row 0, column 9 is transparent
     EXPECT_EQ(at(799, 599), 0x123456u);
 }
 

@@ -1,8 +1,9 @@
+#include "engine/spectrum.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/spectrum.h"
 #include "engine/state.h"
 #include "fake_sound.h"
 
@@ -20,8 +21,8 @@ protected:
         state.spectrum_bars.assign(40, 0.0);
         state.module_channels = 4;
         for (int r = 133; r <= 148; ++r) {
-            state.spectrum_gradient[1][r] = 0x010000 * r;       // red ramp
-            state.spectrum_gradient[2][r] = 0x000100 * r + 7;   // green ramp
+            state.spectrum_gradient[1][r] = 0x010000 * r;      // red ramp
+            state.spectrum_gradient[2][r] = 0x000100 * r + 7;  // green ramp
         }
         std::fill(state.frame_buffer.begin(), state.frame_buffer.end(), sentinel);
         spectrum_reset();
@@ -50,8 +51,8 @@ TEST_F(Spectrum, NotesLiftTheirBarAndItsNeighbours) {
         int note;
         int bar;  // the bar lifted by 4, or -1 when nothing moves
     };
-    const Case cases[] = {{46, 1}, {83, 38}, {60, 15}, {45, -1}, {84, -1},
-                          {0, -1}, {255, -1}, {1, -1}, {96, -1}};
+    const Case cases[] = {{46, 1}, {83, 38},  {60, 15}, {45, -1}, {84, -1},
+                          {0, -1}, {255, -1}, {1, -1},  {96, -1}};
     for (const Case& c : cases) {
         spectrum_reset();
         fake_sound::set_note(0, c.note | 0x0500);  // the instrument byte is ignored
@@ -130,8 +131,8 @@ TEST_F(Spectrum, HeldNoteClimbsTwoRowsAFrameUntilTheClampThenSinks) {
         update_spectrum();
         tops.push_back(state.spectrum_bars[10]);
     }
-    EXPECT_EQ(tops, (std::vector<double>{147, 145, 143, 141, 139, 137, 135, 133, 133, 133, 133,
-                                         133}));
+    EXPECT_EQ(tops,
+              (std::vector<double>{147, 145, 143, 141, 139, 137, 135, 133, 133, 133, 133, 133}));
     fake_sound::set_note(1, 0);
     tops.clear();
     for (int frame = 0; frame < 10; ++frame) {

@@ -1,6 +1,7 @@
+#include "engine/state.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/state.h"
 #include "engine/ui_data_stream.h"
 
 TEST(State, ResetRestoresStartValues) {

@@ -1,4 +1,6 @@
 // Drawing primitives: blends, rules, the three glyph routines and the colour table.
+#include "engine/text_renderer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "engine/state.h"
-#include "engine/text_renderer.h"
 #include "support/fixture_font.h"
 
 namespace {
@@ -66,8 +67,8 @@ TEST_F(TextRenderer, BlendGivesTheWorkedValues) {
     const Case cases[] = {
         {rgb(0, 0, 0), 125, 125, 70, 20, rgb(61, 34, 9)},
         {rgb(255, 255, 255), 60, 100, 100, 100, rgb(218, 218, 218)},
-        {0xFFFFFFFF, 60, 100, 100, 100, rgb(218, 218, 218)},  // old top byte ignored, new one 0
-        {rgb(13, 200, 77), 0, 255, 0, 255, rgb(13, 200, 77)},  // alpha 0 keeps the colour
+        {0xFFFFFFFF, 60, 100, 100, 100, rgb(218, 218, 218)},    // old top byte ignored, new one 0
+        {rgb(13, 200, 77), 0, 255, 0, 255, rgb(13, 200, 77)},   // alpha 0 keeps the colour
         {rgb(255, 0, 128), 127, 0, 255, 0, rgb(128, 126, 64)},  // each channel div 256
     };
     for (const Case& c : cases) {
@@ -138,11 +139,16 @@ TEST_F(TextRenderer, RuleStylesFillTheirRowsAndColumns) {
         int last_x;  // -1: nothing drawn
     };
     const Case cases[] = {
-        {1, 0xFFFFFF, 0x888888, 769}, {2, 0xFF0000, 0x880000, 769},
-        {3, 0x00FF00, 0x008800, 769}, {4, 0x0000FF, 0x000088, 769},
-        {5, 0xFFFF00, 0x888800, 769}, {6, 0x00FFFF, 0x008888, 769},
-        {7, 0xFF00FF, 0x880088, 769}, {8, 0, 0, 770},
-        {0, 0, 0, -1},                {9, 0, 0, -1},
+        {1, 0xFFFFFF, 0x888888, 769},
+        {2, 0xFF0000, 0x880000, 769},
+        {3, 0x00FF00, 0x008800, 769},
+        {4, 0x0000FF, 0x000088, 769},
+        {5, 0xFFFF00, 0x888800, 769},
+        {6, 0x00FFFF, 0x008888, 769},
+        {7, 0xFF00FF, 0x880088, 769},
+        {8, 0, 0, 770},
+        {0, 0, 0, -1},
+        {9, 0, 0, -1},
         {-3, 0, 0, -1},
     };
     for (const Case& c : cases) {
@@ -180,8 +186,8 @@ TEST_F(TextRenderer, DrawingNeverWritesOutsideTheFrame) {
         EXPECT_EQ(box.x1, 799);
     }
     std::fill(state.frame_buffer.begin(), state.frame_buffer.end(), untouched);
-    draw_rule(0, -5, 10, 8);      // edge row -1 and columns -5..-1 are off the frame
-    draw_rule(599, 0, 3, 2);      // edge row 600 is off the frame
+    draw_rule(0, -5, 10, 8);  // edge row -1 and columns -5..-1 are off the frame
+    draw_rule(599, 0, 3, 2);  // edge row 600 is off the frame
     blend_rect(795, 595, 10, 10, 100, 1, 2, 3);
     draw_glyph_opaque("g", 795, -4, 1, 1);
     draw_glyph_cell("g", -4, 300, 1, 1);
@@ -236,8 +242,8 @@ TEST_F(TextRenderer, WaveMatchesTheExtendedPrecisionSineRoundedHalfToEven) {
             const long double t = static_cast<long double>(time) + k;
             const long double s[3] = {sinl(0.01 * t), sinl(0.012 * t + 0.96),
                                       sinl(0.013 * t + 2.47)};
-            ASSERT_EQ(at(20 + k, 300),
-                      rgb(channel(s[0], 124, 125), channel(s[1], 124, 125), channel(s[2], 124, 125)))
+            ASSERT_EQ(at(20 + k, 300), rgb(channel(s[0], 124, 125), channel(s[1], 124, 125),
+                                           channel(s[2], 124, 125)))
                 << "time " << time << " k " << k;
             ASSERT_EQ(at(20 + k, 301),
                       rgb(channel(s[0], 64, 65), channel(s[1], 64, 65), channel(s[2], 64, 65)))
@@ -264,8 +270,9 @@ TEST_F(TextRenderer, WaveMatchesTheSineOverManyClockValuesAndBothRules) {
     // The rules share one table per clock value and the page rule extends what the menu rule
     // left, so both are drawn in a frame's order. Clock values: whole and fractional, small and
     // days into a run, negative, and beyond the longest run anyone views.
-    std::vector<double> times = {0.0, -0.0, 0.5, -1.0, 1e-300, 6.25, 1e7 + 0.125,
-                                 2147483647.75, 2147483648.5, 5e9 + 0.25, -3e10, 1e15};
+    std::vector<double> times = {0.0,          -0.0,       0.5,         -1.0,
+                                 1e-300,       6.25,       1e7 + 0.125, 2147483647.75,
+                                 2147483648.5, 5e9 + 0.25, -3e10,       1e15};
     std::uint64_t seed = 0x9E3779B97F4A7C15u;
     for (int n = 0; n < 1500; ++n) {
         seed = seed * 6364136223846793005u + 1442695040888963407u;
@@ -328,17 +335,17 @@ TEST_F(TextRenderer, ClippedGlyphSkipsBackgroundAndClipsToTheBox) {
     for (int code : codes) {
         for (const Case& c : cases) {
             std::fill(state.frame_buffer.begin(), state.frame_buffer.end(), untouched);
-            draw_glyph_clipped(std::string(1, static_cast<char>(code)), c.x, c.y, c.x_min,
-                               c.x_max, c.y_min, c.y_max, 1, 20);
+            draw_glyph_clipped(std::string(1, static_cast<char>(code)), c.x, c.y, c.x_min, c.x_max,
+                               c.y_min, c.y_max, 1, 20);
             for (int i = 0; i < 12; ++i) {
                 for (int j = 0; j < 9; ++j) {
                     const int x = c.x + j, y = c.y + i;
-                    const bool inside = x >= c.drawn.x0 && x <= c.drawn.x1 && y >= c.drawn.y0 &&
-                                        y <= c.drawn.y1;
+                    const bool inside =
+                        x >= c.drawn.x0 && x <= c.drawn.x1 && y >= c.drawn.y0 && y <= c.drawn.y1;
                     const int v = fixture_font::glyph_index(code, 1, i, j);
                     const Pixel expected = inside && v != 0 ? colour_of(v, 20) : untouched;
-                    ASSERT_EQ(at(x, y), expected) << "code " << code << " x " << c.x << " y "
-                                                  << c.y << " i " << i << " j " << j;
+                    ASSERT_EQ(at(x, y), expected) << "code " << code << " x " << c.x << " y " << c.y
+                                                  << " i " << i << " j " << j;
                 }
             }
             int n = 0;
@@ -384,12 +391,12 @@ TEST_F(TextRenderer, EachGlyphRoutineAppliesItsOwnValidityTests) {
         int clipped, cell, opaque;  // pixels each routine writes
     };
     const Case cases[] = {
-        {"g", 1, 1, -1, 108, 108},     // -1: the glyph's non-zero pixels
-        {" ", 1, 1, 0, 0, 108},        // the blank: nothing as a page cell, background opaque
-        {"\x04", 1, 1, 0, 0, 0},       // control codes draw nothing anywhere
+        {"g", 1, 1, -1, 108, 108},  // -1: the glyph's non-zero pixels
+        {" ", 1, 1, 0, 0, 108},     // the blank: nothing as a page cell, background opaque
+        {"\x04", 1, 1, 0, 0, 0},    // control codes draw nothing anywhere
         {std::string(1, '\0'), 2, 3, 0, 0, 0},
         {"\x1f", 2, 3, 0, 0, 0},
-        {"\xff", 2, 3, 0, 108, 108},   // code 255 is an empty cell
+        {"\xff", 2, 3, 0, 108, 108},  // code 255 is an empty cell
         {"!", 1, 31, -1, 108, 108},
         {"g", 0, 1, 0, 0, 0},
         {"g", 3, 1, 0, 0, 0},
@@ -402,7 +409,8 @@ TEST_F(TextRenderer, EachGlyphRoutineAppliesItsOwnValidityTests) {
         if (!c.ch.empty()) {
             const int code = static_cast<unsigned char>(c.ch[0]);
             for (int i = 0; i < 12 && code >= 32; ++i) {
-                for (int j = 0; j < 9; ++j) nonzero += fixture_font::glyph_index(code, 1, i, j) != 0;
+                for (int j = 0; j < 9; ++j)
+                    nonzero += fixture_font::glyph_index(code, 1, i, j) != 0;
             }
         }
         int n = 0;
@@ -456,7 +464,9 @@ TEST_F(TextRenderer, CellsPassTheirArgumentsThrough) {
 // ----------------------------------------------------------------------- strings
 
 TEST_F(TextRenderer, StringsPlaceCharactersNinePixelsApartAndClipEachGlyph) {
-    const std::string text = "ab\xdb" "cd";
+    const std::string text =
+        "ab\xdb"
+        "cd";
     draw_string_clipped(text, 100, 300, 104, 130, 0, 599, 2, 14);
     for (int p = 0; p < 5; ++p) {
         const int code = static_cast<unsigned char>(text[p]);
@@ -498,17 +508,29 @@ TEST_F(TextRenderer, ColourTableGivesTheWorkedValues) {
     };
     const Case cases[] = {
         // palette entry 1 = (252, 254, 252)
-        {1, 1, rgb(252, 254, 252)}, {1, 2, rgb(168, 169, 168)}, {1, 3, rgb(126, 127, 126)},
-        {1, 4, rgb(252, 0, 0)},     {1, 23, rgb(168, 118, 50)}, {1, 28, rgb(176, 254, 176)},
+        {1, 1, rgb(252, 254, 252)},
+        {1, 2, rgb(168, 169, 168)},
+        {1, 3, rgb(126, 127, 126)},
+        {1, 4, rgb(252, 0, 0)},
+        {1, 23, rgb(168, 118, 50)},
+        {1, 28, rgb(176, 254, 176)},
         {1, 31, rgb(0, 0, 0)},
         // palette entry 2 = (100, 98, 68)
-        {2, 22, rgb(100, 69, 20)},  {2, 25, rgb(30, 69, 68)},   {2, 29, rgb(46, 65, 31)},
+        {2, 22, rgb(100, 69, 20)},
+        {2, 25, rgb(30, 69, 68)},
+        {2, 29, rgb(46, 65, 31)},
         // the families' channels: each has its own mix of r, g and bl
-        {2, 7, rgb(0, 98, 0)},      {2, 11, rgb(0, 0, 45)},     {2, 15, rgb(50, 49, 0)},
-        {2, 16, rgb(0, 98, 68)},    {2, 21, rgb(50, 0, 34)},    {2, 30, rgb(35, 49, 24)},
-        {2, 27, rgb(15, 34, 34)},   {2, 24, rgb(50, 34, 10)},
+        {2, 7, rgb(0, 98, 0)},
+        {2, 11, rgb(0, 0, 45)},
+        {2, 15, rgb(50, 49, 0)},
+        {2, 16, rgb(0, 98, 68)},
+        {2, 21, rgb(50, 0, 34)},
+        {2, 30, rgb(35, 49, 24)},
+        {2, 27, rgb(15, 34, 34)},
+        {2, 24, rgb(50, 34, 10)},
         // black palette entry 0 stays black everywhere
-        {0, 1, 0}, {0, 30, 0},
+        {0, 1, 0},
+        {0, 30, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(colour_of(c.index, c.colour), c.expected)

@@ -1,11 +1,12 @@
 // Viewer composition and the comb wipes: frame counts, comb columns of the first and last frames,
 // curtain rows per skin, the shared clocks, and what a wipe frame leaves out.
+#include "engine/wipes.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/state.h"
-#include "engine/wipes.h"
 #include "fake_display.h"
 #include "fake_sound.h"
 #include "support/viewer_fixture.h"
@@ -15,7 +16,7 @@ namespace {
 using Frame = std::vector<std::uint32_t>;
 
 class Wipes : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         viewer_fixture::install();
         fake_display::set_keep_frames(true);
@@ -53,12 +54,12 @@ TEST_F(Wipes, CombColumnsOfTheFirstAndLastFrames) {
         int left_last, right_first;
     };
     const Case cases[] = {
-        {0, 20, 767},     // wipe out, reach 0: one column each side
-        {1, 30, 757},     // reach 10: five more a side
-        {38, 400, 387},   // reach 380: the combs interleave
-        {74, 760, 27},    // reach 740: nearly closed
-        {75, 766, 21},    // wipe in, reach 747: every column
-        {149, 26, 761},   // reach 7
+        {0, 20, 767},    // wipe out, reach 0: one column each side
+        {1, 30, 757},    // reach 10: five more a side
+        {38, 400, 387},  // reach 380: the combs interleave
+        {74, 760, 27},   // reach 740: nearly closed
+        {75, 766, 21},   // wipe in, reach 747: every column
+        {149, 26, 761},  // reach 7
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frame);

@@ -13,11 +13,11 @@ namespace fake_display {
 struct FrameInput {
     int mouse_x = 0;
     int mouse_y = 0;
-    int left = 0;                 // 1 down, 0 up
-    int wheel = 0;                // wheel steps this frame: negative towards the user
-    std::vector<int> presses;     // keys that go down (and stay down)
-    std::vector<int> releases;    // keys that go up
-    std::vector<int> taps;        // keys pressed and released between two presents
+    int left = 0;               // 1 down, 0 up
+    int wheel = 0;              // wheel steps this frame: negative towards the user
+    std::vector<int> presses;   // keys that go down (and stay down)
+    std::vector<int> releases;  // keys that go up
+    std::vector<int> taps;      // keys pressed and released between two presents
 };
 
 // Back to a closed display, no script, no frames, every key up, open succeeding.
@@ -43,6 +43,6 @@ const std::vector<std::uint32_t>& last_frame();           // copy of the last pr
 const std::vector<std::vector<std::uint32_t>>& frames();  // every frame, when kept
 bool is_open();
 bool cursor_shown();
-const char* title();                                      // title of the last open
+const char* title();  // title of the last open
 
 }  // namespace fake_display

@@ -9,8 +9,8 @@
 namespace {
 
 // ---- state -------------------------------------------------------------------------------------
-std::vector<std::string> calls;           // the log
-std::int32_t channels = 4;                // reported channel count
+std::vector<std::string> calls;              // the log
+std::int32_t channels = 4;                   // reported channel count
 std::map<std::int32_t, std::int32_t> notes;  // reported cell per channel
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "issue/frame_loops.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include "fake_display.h"
 #include "fake_sound.h"
 #include "issue/builtin_data.h"
-#include "issue/frame_loops.h"
 #include "issue/page_store.h"
 #include "issue/startup.h"
 #include "platform/platform.h"
@@ -134,11 +135,16 @@ TEST_F(Loops, FirstTuneChangesWithTheSecondsOfTheClock) {
 
 TEST_F(Loops, IntroFKeysSwitchTunesInOrderAndIgnoreThePlayingOne) {
     prepare_intro();
-    struct Case { int playing; std::vector<int> keys; int expected; int stops; };
+    struct Case {
+        int playing;
+        std::vector<int> keys;
+        int expected;
+        int stops;
+    };
     const Case cases[] = {
-        {12, {vk_f1 + 11}, 12, 0},              // the tune already playing: nothing happens
-        {1, {vk_f1 + 2, vk_f1 + 4}, 5, 2},      // two in one frame: both act, the higher stays
-        {1, {vk_f1, vk_f1 + 6}, 7, 1},          // F1 is playing and ignored, F7 acts
+        {12, {vk_f1 + 11}, 12, 0},          // the tune already playing: nothing happens
+        {1, {vk_f1 + 2, vk_f1 + 4}, 5, 2},  // two in one frame: both act, the higher stays
+        {1, {vk_f1, vk_f1 + 6}, 7, 1},      // F1 is playing and ignored, F7 acts
     };
     for (const Case& c : cases) {
         state.sid_tune = c.playing;
@@ -161,8 +167,7 @@ TEST_F(Loops, EscapeThatLeftTheIntroDoesNotEndTheViewer) {
     run_transition();
     EXPECT_EQ(count_in_log("xm_play"), 1);
     // Still held: the viewer runs a frame; released and pressed anew: it ends.
-    fake_display::script({FrameInput{}, up({vk_escape}),
-                          down({vk_escape})});
+    fake_display::script({FrameInput{}, up({vk_escape}), down({vk_escape})});
     const int before = fake_display::present_count();
     run_viewer_loop();
     EXPECT_EQ(fake_display::present_count() - before, 3);
@@ -205,10 +210,12 @@ TEST_F(Loops, ATapBetweenFramesStillMovesSixPixels) {
 }
 
 TEST_F(Loops, WheelMovesFourLinesAStepWithinThePage) {
-    struct Case { int length, start, steps, expected; };
+    struct Case {
+        int length, start, steps, expected;
+    };
     // steps < 0: towards the reader (the counter falls), the text moves on.
     const Case cases[] = {{100, 0, -2, 8}, {100, 60, -5, 67}, {100, 10, 2, 2},
-                          {100, 5, 3, 0},  {20, 0, -3, 0},     {33, 0, -1, 0}};
+                          {100, 5, 3, 0},  {20, 0, -3, 0},    {33, 0, -1, 0}};
     for (const Case& c : cases) {
         pretend_page_length(c.length);
         state.scroll_line = c.start;

@@ -1,4 +1,6 @@
 // The start of the run: the page store filled from the built-in records, the view, page 11.
+#include "issue/page_store.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "engine/page_view.h"
 #include "engine/state.h"
 #include "issue/page_records.h"
-#include "issue/page_store.h"
 
 namespace {
 
@@ -98,8 +99,9 @@ TEST_F(PageStore, EveryPageLoadsIntoTheViewAsStored) {
         for (int line = 0; line < end; ++line) {
             const std::string& text = text_at(line, page);
             for (int c = 1; c <= 80; ++c) {
-                const int expected =
-                    c <= static_cast<int>(text.size()) ? static_cast<unsigned char>(text[c - 1]) : -1;
+                const int expected = c <= static_cast<int>(text.size())
+                                         ? static_cast<unsigned char>(text[c - 1])
+                                         : -1;
                 ASSERT_EQ(state.view_chars[line * 81 + c], expected)
                     << "page " << page << " line " << line << " column " << c;
                 ASSERT_EQ(state.view_colours[line * 81 + c],

@@ -1,3 +1,5 @@
+#include "issue/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "fake_sound.h"
 #include "issue/builtin_data.h"
 #include "issue/page_store.h"
-#include "issue/startup.h"
 
 namespace {
 
@@ -32,8 +33,9 @@ int count_of(const std::string& text, char c) {
 
 TEST_F(StartUp, TickerLinesAreTheHintAndTheSongOfTheirModule) {
     set_up_texts();
-    const std::string hint = std::string(65, ' ') +
-                             "F1 To select 'Grunge' skin    F2 To select 'Carbon' skin   Selected song: ";
+    const std::string hint =
+        std::string(65, ' ') +
+        "F1 To select 'Grunge' skin    F2 To select 'Carbon' skin   Selected song: ";
     ASSERT_EQ(hint.size(), 139u);
     EXPECT_EQ(state.ticker_lines[1], hint + "Excalibur Outrun composed by Quillmoth....");
     EXPECT_EQ(state.ticker_lines[4], hint + "Goy Stole composed by Fennroe.....");
@@ -56,11 +58,19 @@ TEST_F(StartUp, IntroLinesAndMenu) {
     EXPECT_EQ(state.intro_lines[1], state.intro_lines[3]);
     EXPECT_EQ(state.intro_lines[9], "= TRY F1 TO F12 =");
     EXPECT_EQ(state.menu_title, "THE MERIDOX ISSUE 45");
-    struct Entry { int page; const char* label; int enabled; };
-    const Entry table[] = {{1, "> Monthly Chart", 1}, {9, "> Alltime Overview", 1},
-                           {10, "Help", 1},           {11, "> This Issues Editorial", 1},
-                           {12, "Rules", 1},          {17, "> Standard ISO Rules 2010!", 1},
-                           {18, "> Interview with Corvane", 0}, {20, "> Article here", 0}};
+    struct Entry {
+        int page;
+        const char* label;
+        int enabled;
+    };
+    const Entry table[] = {{1, "> Monthly Chart", 1},
+                           {9, "> Alltime Overview", 1},
+                           {10, "Help", 1},
+                           {11, "> This Issues Editorial", 1},
+                           {12, "Rules", 1},
+                           {17, "> Standard ISO Rules 2010!", 1},
+                           {18, "> Interview with Corvane", 0},
+                           {20, "> Article here", 0}};
     for (const Entry& e : table) {
         EXPECT_EQ(state.menu_labels[e.page], e.label) << e.page;
         EXPECT_EQ(state.menu_enabled[e.page], e.enabled) << e.page;

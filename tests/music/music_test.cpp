@@ -1,19 +1,19 @@
 // The built-in tunes and modules: header fields, loading in the playback libraries, and
 // measurements that tell music from noise or silence.
 #include "assets/music.h"
-#include "music_measure.h"
 
+#include <gtest/gtest.h>
 #include <sidplayfp/SidInfo.h>
 #include <sidplayfp/SidTune.h>
 #include <sidplayfp/SidTuneInfo.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "music_measure.h"
 
 namespace {
 
@@ -41,8 +41,10 @@ const music_measure::XmRender& module_render(int n) {
     static std::map<int, music_measure::XmRender> cache;
     auto it = cache.find(n);
     if (it == cache.end())
-        it = cache.emplace(n, music_measure::render_xm(music_modules[n], music_module_sizes[n],
-                                                       400.0)).first;
+        it = cache
+                 .emplace(n,
+                          music_measure::render_xm(music_modules[n], music_module_sizes[n], 400.0))
+                 .first;
     return it->second;
 }
 
@@ -50,8 +52,10 @@ const music_measure::SidRender& tune_render(int n) {
     static std::map<int, music_measure::SidRender> cache;
     auto it = cache.find(n);
     if (it == cache.end())
-        it = cache.emplace(n, music_measure::render_sid(music_sid_tunes[n],
-                                                        music_sid_tune_sizes[n], 30.0)).first;
+        it = cache
+                 .emplace(n, music_measure::render_sid(music_sid_tunes[n], music_sid_tune_sizes[n],
+                                                       30.0))
+                 .first;
     return it->second;
 }
 
@@ -65,14 +69,14 @@ TEST_P(TuneTest, HeaderHoldsTheFieldsTheReplayRoutineReadsAndTheListedTitle) {
     ASSERT_NE(d, nullptr);
     ASSERT_GT(music_sid_tune_sizes[n], 0x7Cu + 2);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(d), 4), "PSID");
-    EXPECT_EQ(be16(d, 4), 2u);       // version
-    EXPECT_EQ(be16(d, 6), 0x7Cu);    // data offset
-    EXPECT_EQ(be16(d, 8), 0u);       // load address: taken from the data
+    EXPECT_EQ(be16(d, 4), 2u);     // version
+    EXPECT_EQ(be16(d, 6), 0x7Cu);  // data offset
+    EXPECT_EQ(be16(d, 8), 0u);     // load address: taken from the data
     EXPECT_EQ(le16(d, 0x7C), 0x1000u);
-    EXPECT_NE(be16(d, 10), 0u);      // init
-    EXPECT_NE(be16(d, 12), 0u);      // play
-    EXPECT_EQ(be16(d, 14), 1u);      // songs
-    EXPECT_EQ(be16(d, 16), 1u);      // start song
+    EXPECT_NE(be16(d, 10), 0u);                      // init
+    EXPECT_NE(be16(d, 12), 0u);                      // play
+    EXPECT_EQ(be16(d, 14), 1u);                      // songs
+    EXPECT_EQ(be16(d, 16), 1u);                      // start song
     EXPECT_EQ(be16(d, 18) << 16 | be16(d, 20), 0u);  // speed: vertical blank
     EXPECT_EQ(be16(d, 0x76), 0x0014u);               // flags: PAL, 6581
     const auto titles = read_list("tunes.txt");
@@ -149,10 +153,10 @@ TEST_P(ModuleTest, HeaderHoldsTheFieldsThePlayerReadsAndTheListedTitle) {
     EXPECT_EQ(d[37], 0x1A);
     EXPECT_EQ(le16(d, 58), 0x0104u);
     EXPECT_EQ(le32(d, 60), 276u);
-    EXPECT_EQ(le16(d, 68), 4u);   // channels
-    EXPECT_EQ(le16(d, 74), 0u);   // flags: Amiga frequency table
-    EXPECT_EQ(le16(d, 76), 6u);   // speed
-    EXPECT_EQ(le16(d, 78), 125u); // BPM
+    EXPECT_EQ(le16(d, 68), 4u);    // channels
+    EXPECT_EQ(le16(d, 74), 0u);    // flags: Amiga frequency table
+    EXPECT_EQ(le16(d, 76), 6u);    // speed
+    EXPECT_EQ(le16(d, 78), 125u);  // BPM
     const auto modules = read_list("modules.txt");
     ASSERT_GE(modules.size(), static_cast<std::size_t>(n));
     const std::string line = modules[n - 1];

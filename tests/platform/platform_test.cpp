@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
+#include "platform/platform.h"
 
+#include <gtest/gtest.h>
 #include <time.h>
 
 #include <cmath>
 #include <set>
 #include <vector>
-
-#include "platform/platform.h"
 
 namespace {
 

@@ -6,7 +6,9 @@ const char* __asan_default_options(void) { return "abort_on_error=1:detect_leaks
 
 const char* __ubsan_default_options(void) { return "print_stacktrace=1:halt_on_error=1"; }
 
-const char* __lsan_default_options(void) { return "print_suppressions=0:suppressions=" MAGAZINE_LSAN_SUPPRESSIONS; }
+const char* __lsan_default_options(void) {
+    return "print_suppressions=0:suppressions=" MAGAZINE_LSAN_SUPPRESSIONS;
+}
 
 /* SDL loads the X11, D-Bus and audio libraries with dlopen and unloads them at quit; a leak
  * report taken at exit then shows their frames as "<unknown module>", which no suppression can

@@ -34,9 +34,9 @@ public:
         }
         if (chance(0.01)) {
             // Head for the menu, the buttons or the scroll bar now and then.
-            static const int spots[][2] = {{200, 66}, {450, 90}, {79, 75}, {79, 100}, {716, 75},
-                                           {716, 100}, {716, 50}, {37, 141}, {101, 141},
-                                           {693, 141}, {757, 141}, {783, 380}, {63, 58}};
+            static const int spots[][2] = {
+                {200, 66}, {450, 90},  {79, 75},   {79, 100},  {716, 75},  {716, 100}, {716, 50},
+                {37, 141}, {101, 141}, {693, 141}, {757, 141}, {783, 380}, {63, 58}};
             const auto& s = spots[pick(0, 12)];
             x_ = s[0];
             y_ = s[1];
@@ -48,7 +48,8 @@ public:
         in.mouse_y = y_;
         in.left = left_;
         if (chance(0.03)) in.wheel = pick(-3, 3);
-        static const int keys[] = {vk_prior, vk_next, vk_home, vk_end, vk_up, vk_down, vk_f1, vk_f1 + 1};
+        static const int keys[] = {vk_prior, vk_next, vk_home, vk_end,
+                                   vk_up,    vk_down, vk_f1,   vk_f1 + 1};
         if (chance(0.02)) in.taps.push_back(keys[pick(0, 7)]);
         if (chance(0.01)) in.presses.push_back(keys[pick(4, 5)]);
         if (chance(0.01)) in.releases.push_back(keys[pick(4, 5)]);

@@ -39,9 +39,9 @@ void add_instrument(std::vector<std::uint8_t>& b, const std::vector<std::int8_t>
     const std::size_t start = b.size();
     add_le32(b, 263);  // instrument header size
     add_text(b, "fixture", 22);
-    b.push_back(0);    // type
-    add_le16(b, 1);    // samples
-    add_le32(b, 40);   // sample header size
+    b.push_back(0);                        // type
+    add_le16(b, 1);                        // samples
+    add_le32(b, 40);                       // sample header size
     b.resize(b.size() + 96 + 48 + 48, 0);  // key map (all sample 0), envelopes
     b.resize(b.size() + 14, 0);            // envelope counts, points, types (off), vibrato
     add_le16(b, 0);                        // fade-out
@@ -49,12 +49,12 @@ void add_instrument(std::vector<std::uint8_t>& b, const std::vector<std::int8_t>
     add_le32(b, static_cast<std::uint32_t>(wave.size()));  // length
     add_le32(b, 0);                                        // loop start
     add_le32(b, static_cast<std::uint32_t>(wave.size()));  // loop length
-    b.push_back(64);   // volume
-    b.push_back(0);    // finetune
-    b.push_back(1);    // forward loop, 8-bit
-    b.push_back(128);  // panning
-    b.push_back(0);    // relative note
-    b.push_back(0);    // reserved
+    b.push_back(64);                                       // volume
+    b.push_back(0);                                        // finetune
+    b.push_back(1);                                        // forward loop, 8-bit
+    b.push_back(128);                                      // panning
+    b.push_back(0);                                        // relative note
+    b.push_back(0);                                        // reserved
     add_text(b, "wave", 22);
     std::int8_t previous = 0;
     for (std::int8_t s : wave) {
@@ -136,20 +136,20 @@ Module finish(const std::vector<std::vector<std::vector<Cell>>>& patterns, int c
 std::vector<std::uint8_t> make_psid(const PsidOptions& options) {
     // Position independent: variables in zero page ($FB base, $FC counter), no jumps.
     const std::vector<std::uint8_t> init = {
-        0x85, 0xFB,              // STA $FB        song number
-        0x0A,                    // ASL A          A * 2
-        0x0A,                    // ASL A          A * 4
-        0x0A,                    // ASL A          A * 8
-        0x0A,                    // ASL A          A * 16
-        0x38,                    // SEC
-        0xE5, 0xFB,              // SBC $FB        A * 15
-        0x0A,                    // ASL A          A * 30
-        0x18,                    // CLC
-        0x69, 20,                // ADC #20
-        0x85, 0xFB,              // STA $FB        base
-        0xA9, 0x00, 0x85, 0xFC,  // counter = 0
-        0x8D, 0x00, 0xD4,        // STA $D400      frequency low
-        0x8D, 0x05, 0xD4,        // STA $D405      attack 0, decay 0
+        0x85, 0xFB,                    // STA $FB        song number
+        0x0A,                          // ASL A          A * 2
+        0x0A,                          // ASL A          A * 4
+        0x0A,                          // ASL A          A * 8
+        0x0A,                          // ASL A          A * 16
+        0x38,                          // SEC
+        0xE5, 0xFB,                    // SBC $FB        A * 15
+        0x0A,                          // ASL A          A * 30
+        0x18,                          // CLC
+        0x69, 20,                      // ADC #20
+        0x85, 0xFB,                    // STA $FB        base
+        0xA9, 0x00, 0x85, 0xFC,        // counter = 0
+        0x8D, 0x00, 0xD4,              // STA $D400      frequency low
+        0x8D, 0x05, 0xD4,              // STA $D405      attack 0, decay 0
         0xA5, 0xFB, 0x8D, 0x01, 0xD4,  // frequency high = base
         0xA9, 0xF0, 0x8D, 0x06, 0xD4,  // sustain 15, release 0
         0xA9, 0x0F, 0x8D, 0x18, 0xD4,  // volume 15
@@ -157,12 +157,12 @@ std::vector<std::uint8_t> make_psid(const PsidOptions& options) {
         0x60,                          // RTS
     };
     const std::vector<std::uint8_t> play = {
-        0xE6, 0xFC,              // INC $FC
-        0xA5, 0xFC,              // LDA $FC
-        0x18,                    // CLC
-        0x65, 0xFB,              // ADC $FB
-        0x8D, 0x01, 0xD4,        // STA $D401
-        0x60,                    // RTS
+        0xE6, 0xFC,        // INC $FC
+        0xA5, 0xFC,        // LDA $FC
+        0x18,              // CLC
+        0x65, 0xFB,        // ADC $FB
+        0x8D, 0x01, 0xD4,  // STA $D401
+        0x60,              // RTS
     };
     std::vector<std::uint8_t> b(0x7C, 0);
     std::memcpy(b.data(), "PSID", 4);
@@ -184,8 +184,8 @@ std::vector<std::uint8_t> make_psid(const PsidOptions& options) {
 
 std::vector<std::uint8_t> make_quiet_psid(std::uint8_t route, std::uint8_t mode_volume) {
     const std::vector<std::uint8_t> code = {
-        0xA9, 0x40, 0x8D, 0x16, 0xD4,         // cutoff high byte
-        0xA9, route, 0x8D, 0x17, 0xD4,        // routing and resonance
+        0xA9, 0x40,        0x8D, 0x16, 0xD4,  // cutoff high byte
+        0xA9, route,       0x8D, 0x17, 0xD4,  // routing and resonance
         0xA9, mode_volume, 0x8D, 0x18, 0xD4,  // mode and volume
         0x60,                                 // RTS: end of init
         0x60,                                 // RTS: play
@@ -220,11 +220,11 @@ Module make_module() {
             }
         }
     }
-    patterns[0][0][0].note = 1;    // C-0, lowest
-    patterns[0][5][1] = Cell{};    // empty cell
-    patterns[1][3][2].note = 97;   // key-off
+    patterns[0][0][0].note = 1;   // C-0, lowest
+    patterns[0][5][1] = Cell{};   // empty cell
+    patterns[1][3][2].note = 97;  // key-off
     patterns[1][3][2].instrument = 0;
-    patterns[1][7][3].note = 96;   // B-7, highest
+    patterns[1][7][3].note = 96;      // B-7, highest
     patterns[1][0][0].effect = 0x0F;  // speed 3
     patterns[1][0][0].param = 3;
     patterns[1][0][1].effect = 0x10;  // global volume 0

@@ -37,12 +37,12 @@ public:
 
     // A value for a header field: the edges a lying header uses, or anything.
     unsigned field_value(std::size_t size) {
-        const unsigned edges[] = {0,      1,      2,      0x7C,   0x7D,   0x76,  0xFF, 0x100,
-                                  0x7FFF, 0x8000, 0xFFFF, 0xFFFE, 0x1000, 0x0FFF};
+        const unsigned edges[] = {0,     1,      2,      0x7C,   0x7D,   0x76,   0xFF,
+                                  0x100, 0x7FFF, 0x8000, 0xFFFF, 0xFFFE, 0x1000, 0x0FFF};
         switch (below(4)) {
-        case 0: return static_cast<unsigned>(size + below(5)) - 2;
-        case 1: return static_cast<unsigned>(random_() & 0xFFFF);
-        default: return edges[below(static_cast<int>(std::size(edges)))];
+            case 0: return static_cast<unsigned>(size + below(5)) - 2;
+            case 1: return static_cast<unsigned>(random_() & 0xFFFF);
+            default: return edges[below(static_cast<int>(std::size(edges)))];
         }
     }
 
@@ -52,26 +52,30 @@ public:
         const int changes = 1 + below(4);
         for (int c = 0; c < changes && !data.empty(); ++c) {
             switch (below(6)) {
-            case 0:
-            case 1: {
-                const std::size_t at = 4 + below(static_cast<int>(header - 5));
-                if (at + 1 >= data.size()) break;
-                const unsigned v = field_value(data.size());
-                data[at + (big_endian ? 0 : 1)] = static_cast<std::uint8_t>(v >> 8);
-                data[at + (big_endian ? 1 : 0)] = static_cast<std::uint8_t>(v);
-                break;
-            }
-            case 2: data[below(static_cast<int>(data.size()))] = static_cast<std::uint8_t>(random_()); break;
-            case 3: data.resize(below(static_cast<int>(data.size()) + 1)); break;
-            case 4: {
-                const std::size_t at = below(static_cast<int>(data.size()));
-                const std::size_t n = std::min<std::size_t>(data.size() - at, 1 + below(64));
-                for (std::size_t i = 0; i < n; ++i) data[at + i] = static_cast<std::uint8_t>(random_());
-                break;
-            }
-            default:
-                if (data.size() > 7) data[6] = data[7] = 0xFF;
-                break;
+                case 0:
+                case 1: {
+                    const std::size_t at = 4 + below(static_cast<int>(header - 5));
+                    if (at + 1 >= data.size()) break;
+                    const unsigned v = field_value(data.size());
+                    data[at + (big_endian ? 0 : 1)] = static_cast<std::uint8_t>(v >> 8);
+                    data[at + (big_endian ? 1 : 0)] = static_cast<std::uint8_t>(v);
+                    break;
+                }
+                case 2:
+                    data[below(static_cast<int>(data.size()))] =
+                        static_cast<std::uint8_t>(random_());
+                    break;
+                case 3: data.resize(below(static_cast<int>(data.size()) + 1)); break;
+                case 4: {
+                    const std::size_t at = below(static_cast<int>(data.size()));
+                    const std::size_t n = std::min<std::size_t>(data.size() - at, 1 + below(64));
+                    for (std::size_t i = 0; i < n; ++i)
+                        data[at + i] = static_cast<std::uint8_t>(random_());
+                    break;
+                }
+                default:
+                    if (data.size() > 7) data[6] = data[7] = 0xFF;
+                    break;
             }
         }
         return data;
@@ -82,8 +86,9 @@ private:
 };
 
 std::vector<Bytes> tunes() {
-    std::vector<Bytes> out = {fixtures::make_psid(),
-                              fixtures::make_psid({.load_address = 0xC000, .songs = 3, .start_song = 2})};
+    std::vector<Bytes> out = {
+        fixtures::make_psid(),
+        fixtures::make_psid({.load_address = 0xC000, .songs = 3, .start_song = 2})};
 #ifdef FUZZ_WITH_BUILTIN_MUSIC
     for (int n = 1; n <= music_tune_count; ++n) {
         out.emplace_back(music_sid_tunes[n], music_sid_tunes[n] + music_sid_tune_sizes[n]);
@@ -120,7 +125,8 @@ TEST_F(Fuzz, MutatedTunesThroughSidPlayTune) {
     const auto bases = tunes();
     long accepted = 0;
     for (long i = 0; i < inputs; ++i) {
-        const Bytes tune = mutator.mutate(bases[mutator.below(static_cast<int>(bases.size()))], 0x7C, true);
+        const Bytes tune =
+            mutator.mutate(bases[mutator.below(static_cast<int>(bases.size()))], 0x7C, true);
         sid_play_tune(tune.data(), tune.size(), mutator.below(4));
         sid_resume();
         accepted += sid_output_open();
@@ -146,7 +152,8 @@ TEST_F(Fuzz, MutatedModulesThroughXmLoadFromMemory) {
     long loaded = 0;
     std::vector<std::int16_t> block(884 * 2);
     for (long i = 0; i < inputs; ++i) {
-        const Bytes module = mutator.mutate(bases[mutator.below(static_cast<int>(bases.size()))], 80, false);
+        const Bytes module =
+            mutator.mutate(bases[mutator.below(static_cast<int>(bases.size()))], 80, false);
         xm_stop();
         xm_free();
         const int result = xm_load_from_memory(module.data(), module.size());

@@ -1,5 +1,7 @@
 // The SID routine against a test-driven output: what the tune's init and play routines write is
 // what the prepared and refilled buffers hold.
+#include "sound/sid.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 
 #include "fixtures.h"
 #include "sound/manual_output.h"
-#include "sound/sid.h"
 
 namespace {
 
@@ -101,7 +102,8 @@ TEST_F(Sid, InitRunsWithTheSongInTheAccumulator) {
 
 TEST_F(Sid, LoadAddressComesFromTheFirstTwoDataBytes) {
     for (int address : {0x1000, 0x2400, 0xC000}) {
-        const auto tune = fixtures::make_psid({.load_address = static_cast<std::uint16_t>(address)});
+        const auto tune =
+            fixtures::make_psid({.load_address = static_cast<std::uint16_t>(address)});
         play(tune, 0);
         sid_resume();
         const auto p = pitches(pull(buffer_samples));
@@ -231,7 +233,8 @@ TEST_F(Sid, ATuneThatPlaysNothingIsSilentFromItsFirstSample) {
             for (std::size_t i = at; i < at + 441; ++i) sum += heard[i];
             farthest = std::max(farthest, std::abs(sum / 441) / 32768);
         }
-        EXPECT_LT(farthest, 0.002) << "route " << int(c.route) << " mode/volume " << int(c.mode_volume);
+        EXPECT_LT(farthest, 0.002)
+            << "route " << int(c.route) << " mode/volume " << int(c.mode_volume);
     }
 }
 

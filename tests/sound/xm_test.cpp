@@ -1,12 +1,13 @@
 // The module player against a test-driven output: block by block, xm_get_note reports the cells
 // of the row in the block being heard.
+#include "sound/xm.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "fixtures.h"
 #include "sound/manual_output.h"
-#include "sound/xm.h"
 
 namespace {
 
@@ -21,7 +22,9 @@ protected:
         sound_use_manual_output(false);
     }
 
-    static void load(const fixtures::Module& m) { xm_load_from_memory(m.bytes.data(), m.bytes.size()); }
+    static void load(const fixtures::Module& m) {
+        xm_load_from_memory(m.bytes.data(), m.bytes.size());
+    }
 
     // Hands one block to the "device"; returns its samples.
     static std::vector<std::int16_t> hear_block() {
@@ -111,7 +114,7 @@ TEST_F(Xm, LoadKeepsThePlayingModuleUntilTheNextPlay) {
     load(second);  // not stopped: the first goes on
     EXPECT_EQ(xm_get_channels(), 3);
     expect_blocks(first, 10, 20);
-    xm_play();     // now the second, from its start
+    xm_play();  // now the second, from its start
     expect_blocks(second, 0, 30);
 }
 
@@ -163,7 +166,7 @@ TEST_F(Xm, JunkLoadsNothingAndKeepsTheLoadedModule) {
     std::vector<std::uint8_t> id_then_garbage = garbage;
     std::copy(m.bytes.begin(), m.bytes.begin() + 60, id_then_garbage.begin());
     const std::vector<const std::vector<std::uint8_t>*> junk = {&truncated, &no_id, &id_only,
-                                                               &garbage, &id_then_garbage};
+                                                                &garbage, &id_then_garbage};
     for (const auto* j : junk) {
         EXPECT_EQ(xm_load_from_memory(j->data(), j->size()), 0);
         EXPECT_EQ(xm_get_channels(), 0);

@@ -68,15 +68,14 @@ TEST_F(PageRecords, CrLfLineEndsReadAsLineEnds) {
 }
 
 TEST_F(PageRecords, WritesTheRecordsWithCodePage437BytesAndExpandedCodes) {
-    write(3, "page 3\n" + std::string(blank) +
-                 "4 2*10+G*5+2*65 " + std::string(40, '1') + std::string(40, '2') +
-                 " |\u2500\u2666\u00e9\u2302|x\"\\|\n" + marker);
+    write(3, "page 3\n" + std::string(blank) + "4 2*10+G*5+2*65 " + std::string(40, '1') +
+                 std::string(40, '2') + " |\u2500\u2666\u00e9\u2302|x\"\\|\n" + marker);
     ASSERT_EQ(convert(), 0) << errors;
     const std::string out = output();
-    EXPECT_NE(out.find("{\"\\304\\004\\202\\177|x\\042\\134\", \"2222222222GGGGG" +
-                       std::string(65, '2') + "\", \"" + std::string(40, '1') +
-                       std::string(40, '2') + "\", \"4\"}"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("{\"\\304\\004\\202\\177|x\\042\\134\", \"2222222222GGGGG" + std::string(65, '2') +
+                 "\", \"" + std::string(40, '1') + std::string(40, '2') + "\", \"4\"}"),
+        std::string::npos)
         << out.substr(0, 2000);
     EXPECT_NE(out.find("page_20,"), std::string::npos);
 }
@@ -101,8 +100,7 @@ TEST_F(PageRecords, RejectsBadPagesWithTheFileLineAndReason) {
         {"page 21", "page 21\n" + std::string(marker), "out of range"},
         {"page 0", "page 0\n" + std::string(marker), "out of range"},
         {"no page line", std::string(blank) + marker, "starts with 'page N'"},
-        {"character outside code page 437", head + "0 1*80 1*80 | \u2013|\n" + marker,
-         "U+2013"},
+        {"character outside code page 437", head + "0 1*80 1*80 | \u2013|\n" + marker, "U+2013"},
         {"lower-case colour code", head + "0 " + std::string(80, 'a') + " 1*80 ||\n" + marker,
          "not a colour code"},
         {"missing text", head + "0 1*80 1*80\n" + marker, "between two '|'"},

@@ -12,8 +12,8 @@
 namespace {
 
 constexpr int pixel_height = 36;  // capitals about 26 pixels tall
-constexpr int baseline_row = 28;          // first row below the capitals
-constexpr int embolden = 96;              // 1/64 pixels: a heavy stroke reads well through the stamps
+constexpr int baseline_row = 28;  // first row below the capitals
+constexpr int embolden = 96;      // 1/64 pixels: a heavy stroke reads well through the stamps
 
 // A glyph fits when it leaves a free column on both sides (the intro's highlight and shadow
 // stamps spread one pixel each way) and is no taller than the cell; one that reaches below the

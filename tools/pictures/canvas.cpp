@@ -26,7 +26,9 @@ void Canvas::bevel(const Box& box, Rgb light, Rgb dark, int thickness, float alp
     }
 }
 
-void Canvas::outline(const Box& box, Rgb colour, float alpha) { bevel(box, colour, colour, 1, alpha); }
+void Canvas::outline(const Box& box, Rgb colour, float alpha) {
+    bevel(box, colour, colour, 1, alpha);
+}
 
 void Canvas::gradient(const Box& box, Rgb top, Rgb bottom, float alpha) {
     for (int y = box.y0; y <= box.y1; ++y) {
@@ -43,7 +45,8 @@ void Canvas::rivet(int cx, int cy, float radius, Rgb base) {
             const float dx = float(x - cx), dy = float(y - cy);
             const float d = std::sqrt(dx * dx + dy * dy);
             // Dark ring of shadow, then the dome lit from the upper left.
-            if (d <= radius + 1.2f && d > radius) blend(x + 1, y + 1, rgb(0, 0, 0), 0.5f * (radius + 1.2f - d));
+            if (d <= radius + 1.2f && d > radius)
+                blend(x + 1, y + 1, rgb(0, 0, 0), 0.5f * (radius + 1.2f - d));
             if (d > radius) continue;
             const float light = std::clamp(0.55f - (dx + dy) / (2.4f * radius), 0.f, 1.f);
             const Rgb c = mix(scale(base, 0.45f), mix(base, rgb(255, 250, 240), 0.6f), light);
@@ -51,28 +54,30 @@ void Canvas::rivet(int cx, int cy, float radius, Rgb base) {
         }
 }
 
-int Canvas::text(const FontFace& face, const std::string& s, int x, int baseline, Rgb colour, float alpha) {
+int Canvas::text(const FontFace& face, const std::string& s, int x, int baseline, Rgb colour,
+                 float alpha) {
     const int start = x;
     for (unsigned char ch : s) {
         const GlyphImage g = face.render(ch);
         for (int y = 0; y < g.rows; ++y)
             for (int i = 0; i < g.width; ++i)
-                blend(x + g.left + i, baseline - g.top + y, colour, alpha * float(g.at(i, y)) / 255.f);
+                blend(x + g.left + i, baseline - g.top + y, colour,
+                      alpha * float(g.at(i, y)) / 255.f);
         x += g.advance;
     }
     return x - start;
 }
 
-void Canvas::embossed_text(const FontFace& face, const std::string& s, int x, int baseline, Rgb face_colour,
-                           Rgb light, Rgb dark) {
+void Canvas::embossed_text(const FontFace& face, const std::string& s, int x, int baseline,
+                           Rgb face_colour, Rgb light, Rgb dark) {
     text(face, s, x + 1, baseline + 1, dark, 0.85f);
     text(face, s, x - 1, baseline - 1, light, 0.5f);
     text(face, s, x, baseline, face_colour);
 }
 
 float hash01(int x, int y, std::uint32_t seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
-                      seed * 2246822519u;
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
+                      static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
     return float(h & 0xFFFFFF) / float(0xFFFFFF);
@@ -130,7 +135,8 @@ std::vector<Colour> median_cut(std::vector<Colour> colours, int count) {
         int best = -1;
         for (int c = 0; c < 3; ++c) {
             int lo = 255, hi = 0;
-            for (size_t i = r.begin; i < r.end; ++i) lo = std::min(lo, colours[i][c]), hi = std::max(hi, colours[i][c]);
+            for (size_t i = r.begin; i < r.end; ++i)
+                lo = std::min(lo, colours[i][c]), hi = std::max(hi, colours[i][c]);
             if (hi - lo > best) best = hi - lo, channel = c;
         }
         return best;
@@ -143,14 +149,17 @@ std::vector<Colour> median_cut(std::vector<Colour> colours, int count) {
         for (size_t k = 0; k < boxes.size(); ++k) {
             int channel = 0;
             const int s = spread(boxes[k], channel);
-            const long score = s == 0 ? -1 : long(s) * long(std::sqrt(double(boxes[k].end - boxes[k].begin)));
+            const long score =
+                s == 0 ? -1 : long(s) * long(std::sqrt(double(boxes[k].end - boxes[k].begin)));
             if (score > best) best = score, pick = k, pick_channel = channel;
         }
         if (best < 0) break;  // every box holds one colour
         Range r = boxes[pick];
         const size_t mid = r.begin + (r.end - r.begin) / 2;
-        std::nth_element(colours.begin() + long(r.begin), colours.begin() + long(mid), colours.begin() + long(r.end),
-                         [&](const Colour& a, const Colour& b) { return a[pick_channel] < b[pick_channel]; });
+        std::nth_element(colours.begin() + long(r.begin), colours.begin() + long(mid),
+                         colours.begin() + long(r.end), [&](const Colour& a, const Colour& b) {
+                             return a[pick_channel] < b[pick_channel];
+                         });
         boxes[pick] = {r.begin, mid};
         boxes.push_back({mid, r.end});
     }
@@ -160,7 +169,8 @@ std::vector<Colour> median_cut(std::vector<Colour> colours, int count) {
         for (size_t i = r.begin; i < r.end; ++i)
             for (int c = 0; c < 3; ++c) sum[c] += colours[i][c];
         const long n = long(r.end - r.begin);
-        palette.push_back({int((sum[0] + n / 2) / n), int((sum[1] + n / 2) / n), int((sum[2] + n / 2) / n)});
+        palette.push_back(
+            {int((sum[0] + n / 2) / n), int((sum[1] + n / 2) / n), int((sum[2] + n / 2) / n)});
     }
     return palette;
 }
@@ -187,7 +197,8 @@ IndexedPicture reduce_to_palette(const Canvas& canvas, const std::vector<FixedRe
             if (owner[n] < 0) free_colours.push_back(to_bytes(canvas.at(x, y)));
         }
     const size_t first_free = entries.size();
-    for (const Colour& c : median_cut(free_colours, 256 - int(entries.size()))) entries.push_back(c);
+    for (const Colour& c : median_cut(free_colours, 256 - int(entries.size())))
+        entries.push_back(c);
     if (entries.size() > 256) {
         std::fprintf(stderr, "palette overflow\n");
         std::exit(1);
@@ -206,7 +217,8 @@ IndexedPicture reduce_to_palette(const Canvas& canvas, const std::vector<FixedRe
             const Colour c = to_bytes(canvas.at(x, y));
             int best = int(first_free), best_d = 1 << 30;
             for (size_t k = first_free; k < entries.size(); ++k) {
-                const int dr = c[0] - entries[k][0], dg = c[1] - entries[k][1], db = c[2] - entries[k][2];
+                const int dr = c[0] - entries[k][0], dg = c[1] - entries[k][1],
+                          db = c[2] - entries[k][2];
                 const int d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
                 if (d < best_d) best_d = d, best = int(k);
             }

@@ -31,7 +31,8 @@ struct Box {
 
 class Canvas {
 public:
-    Canvas(int width, int height) : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height) {}
+    Canvas(int width, int height)
+        : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height) {}
     int width() const { return width_; }
     int height() const { return height_; }
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
@@ -50,10 +51,11 @@ public:
     // A shaded round head of a screw or rivet.
     void rivet(int cx, int cy, float radius, Rgb base);
     // Text from an antialiased face; `x`, `baseline` is the pen position. Returns the advance.
-    int text(const FontFace& face, const std::string& s, int x, int baseline, Rgb colour, float alpha = 1);
+    int text(const FontFace& face, const std::string& s, int x, int baseline, Rgb colour,
+             float alpha = 1);
     // Text with a one-pixel dark shadow below right and a light edge above left.
-    void embossed_text(const FontFace& face, const std::string& s, int x, int baseline, Rgb face_colour,
-                       Rgb light, Rgb dark);
+    void embossed_text(const FontFace& face, const std::string& s, int x, int baseline,
+                       Rgb face_colour, Rgb light, Rgb dark);
 
 private:
     int width_, height_;

@@ -34,7 +34,7 @@ void draw_box(Cell& cell, const char* arms) {
     const int up = arms[0] - '0', down = arms[1] - '0', left = arms[2] - '0', right = arms[3] - '0';
     // Double lines are the outline of a band three pixels wide; the band of every double arm runs
     // from one pixel beyond its edge to the centre, and the union's outline is the glyph.
-    const bool vertical_single = (up | down) == 1;   // vertical arms exist, all single
+    const bool vertical_single = (up | down) == 1;  // vertical arms exist, all single
     const bool horizontal_single = (left | right) == 1;
     bool band[font_cell_height + 2][font_cell_width + 2] = {};
     auto fill = [&](int x0, int x1, int y0, int y1) {
@@ -43,9 +43,11 @@ void draw_box(Cell& cell, const char* arms) {
     };
     const int last_x = font_cell_width - 1, last_y = font_cell_height - 1;
     if (left == 2) fill(-1, vertical_single ? centre_x : centre_x + 1, centre_y - 1, centre_y + 1);
-    if (right == 2) fill(vertical_single ? centre_x : centre_x - 1, last_x + 1, centre_y - 1, centre_y + 1);
+    if (right == 2)
+        fill(vertical_single ? centre_x : centre_x - 1, last_x + 1, centre_y - 1, centre_y + 1);
     if (up == 2) fill(centre_x - 1, centre_x + 1, -1, horizontal_single ? centre_y : centre_y + 1);
-    if (down == 2) fill(centre_x - 1, centre_x + 1, horizontal_single ? centre_y : centre_y - 1, last_y + 1);
+    if (down == 2)
+        fill(centre_x - 1, centre_x + 1, horizontal_single ? centre_y : centre_y - 1, last_y + 1);
     for (int y = 0; y < font_cell_height; ++y)
         for (int x = 0; x < font_cell_width; ++x) {
             if (!band[y + 1][x + 1]) continue;
@@ -66,16 +68,20 @@ void draw_box(Cell& cell, const char* arms) {
     const bool vertical_double = up == 2 || down == 2;
     const bool horizontal_double = left == 2 || right == 2;
     if (left == 1)
-        for (int x = 0; x <= reach(vertical_double, vertical_double_both, right == 1, centre_x, 1); ++x)
+        for (int x = 0; x <= reach(vertical_double, vertical_double_both, right == 1, centre_x, 1);
+             ++x)
             cell[centre_y][x] = font_ink_index;
     if (right == 1)
-        for (int x = reach(vertical_double, vertical_double_both, left == 1, centre_x, -1); x <= last_x; ++x)
+        for (int x = reach(vertical_double, vertical_double_both, left == 1, centre_x, -1);
+             x <= last_x; ++x)
             cell[centre_y][x] = font_ink_index;
     if (up == 1)
-        for (int y = 0; y <= reach(horizontal_double, horizontal_double_both, down == 1, centre_y, 1); ++y)
+        for (int y = 0;
+             y <= reach(horizontal_double, horizontal_double_both, down == 1, centre_y, 1); ++y)
             cell[y][centre_x] = font_ink_index;
     if (down == 1)
-        for (int y = reach(horizontal_double, horizontal_double_both, up == 1, centre_y, -1); y <= last_y; ++y)
+        for (int y = reach(horizontal_double, horizontal_double_both, up == 1, centre_y, -1);
+             y <= last_y; ++y)
             cell[y][centre_x] = font_ink_index;
 }
 
@@ -110,20 +116,21 @@ bool draw_own(Cell& cell, int code) {
         return true;
     }
     switch (code) {
-    case 219: fill_rect(cell, 0, 8, 0, 11); return true;   // full block
-    case 220: fill_rect(cell, 0, 8, 6, 11); return true;   // lower half
-    case 221: fill_rect(cell, 0, 4, 0, 11); return true;   // left half
-    case 222: fill_rect(cell, 5, 8, 0, 11); return true;   // right half
-    case 223: fill_rect(cell, 0, 8, 0, 5); return true;    // upper half
-    case 250: fill_rect(cell, 4, 4, 5, 6); return true;    // middle dot
-    case 254: fill_rect(cell, 2, 6, 3, 8); return true;    // small square
-    default: return false;
+        case 219: fill_rect(cell, 0, 8, 0, 11); return true;  // full block
+        case 220: fill_rect(cell, 0, 8, 6, 11); return true;  // lower half
+        case 221: fill_rect(cell, 0, 4, 0, 11); return true;  // left half
+        case 222: fill_rect(cell, 5, 8, 0, 11); return true;  // right half
+        case 223: fill_rect(cell, 0, 8, 0, 5); return true;   // upper half
+        case 250: fill_rect(cell, 4, 4, 5, 6); return true;   // middle dot
+        case 254: fill_rect(cell, 2, 6, 3, 8); return true;   // small square
+        default: return false;
     }
 }
 
 // Copies a 13-row misc-fixed glyph into the 12-row cell: the top row (above every capital) is
 // dropped, unless the glyph uses it and leaves its bottom row free, then the bottom row goes.
-void place_text_glyph(Cell& cell, const GlyphImage& glyph, int ascender, const std::uint8_t* sheen) {
+void place_text_glyph(Cell& cell, const GlyphImage& glyph, int ascender,
+                      const std::uint8_t* sheen) {
     bool uses_top = false, uses_bottom = false;
     for (int y = 0; y < glyph.rows; ++y)
         for (int x = 0; x < glyph.width; ++x) {

@@ -33,7 +33,8 @@ FontFace::~FontFace() {
 }
 
 void FontFace::set_pixel_height(int pixel_height) {
-    if (FT_IS_SCALABLE(impl_->face)) FT_Set_Pixel_Sizes(impl_->face, 0, static_cast<FT_UInt>(pixel_height));
+    if (FT_IS_SCALABLE(impl_->face))
+        FT_Set_Pixel_Sizes(impl_->face, 0, static_cast<FT_UInt>(pixel_height));
 }
 
 void FontFace::set_width_percent(int percent) {
@@ -75,7 +76,9 @@ GlyphImage FontFace::render(std::uint32_t code_point, int embolden) const {
     return image;
 }
 
-int FontFace::ascender() const { return static_cast<int>(impl_->face->size->metrics.ascender >> 6); }
+int FontFace::ascender() const {
+    return static_cast<int>(impl_->face->size->metrics.ascender >> 6);
+}
 
 int FontFace::descender() const {
     return static_cast<int>(-(impl_->face->size->metrics.descender >> 6));

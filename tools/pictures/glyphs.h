@@ -12,9 +12,9 @@
 struct GlyphImage {
     int width = 0;
     int rows = 0;
-    int left = 0;      // pixels from the pen position to the first column
-    int top = 0;       // pixels from the baseline up to the first row
-    int advance = 0;   // pen advance in pixels
+    int left = 0;                        // pixels from the pen position to the first column
+    int top = 0;                         // pixels from the baseline up to the first row
+    int advance = 0;                     // pen advance in pixels
     std::vector<std::uint8_t> coverage;  // row-major, width * rows
 
     std::uint8_t at(int x, int y) const {

@@ -24,7 +24,8 @@ bool write_png(const IndexedPicture& picture, const std::string& path) {
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[256];
     for (int k = 0; k < 256; ++k)
-        colours[k] = {picture.palette[3 * k], picture.palette[3 * k + 1], picture.palette[3 * k + 2]};
+        colours[k] = {picture.palette[3 * k], picture.palette[3 * k + 1],
+                      picture.palette[3 * k + 2]};
     png_set_PLTE(png, info, colours, 256);
     png_write_info(png, info);
     for (int y = 0; y < picture.height; ++y)

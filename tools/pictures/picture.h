@@ -10,8 +10,8 @@
 struct IndexedPicture {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> indices;           // row-major, width * height
-    std::array<std::uint8_t, 768> palette{};     // R, G, B per entry, red first
+    std::vector<std::uint8_t> indices;        // row-major, width * height
+    std::array<std::uint8_t, 768> palette{};  // R, G, B per entry, red first
 
     IndexedPicture() = default;
     IndexedPicture(int w, int h) : width(w), height(h), indices(static_cast<size_t>(w) * h, 0) {}

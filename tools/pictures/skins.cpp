@@ -17,8 +17,9 @@ namespace {
 
 // ----------------------------------------------------------------- shared layout
 
-const char* const labels[button_total + 1] = {"",        "QUIT",  "CHARTS",  "ARTICLES", "RULES",   "HELP",
-                                "MUSIC ON/OFF", "MUSIC 1", "MUSIC 2", "MUSIC 3", "MUSIC 4"};
+const char* const labels[button_total + 1] = {"",        "QUIT",    "CHARTS",       "ARTICLES",
+                                              "RULES",   "HELP",    "MUSIC ON/OFF", "MUSIC 1",
+                                              "MUSIC 2", "MUSIC 3", "MUSIC 4"};
 
 // The scroll channel: the knob's columns, and two rows beyond its travel at either end.
 constexpr int channel_top = knob_top - 2;
@@ -40,7 +41,9 @@ constexpr int carbon_menu_corner = 10;
 // The plain regions the engine draws into, in their exact colours.
 std::vector<FixedRegion> skin_fixed_regions(int skin) {
     if (skin == 1)
-        return {{grunge_regions.menu, 0, 0, 0}, {grunge_regions.text, 0, 0, 0}, {grunge_regions.channel, 14, 11, 8}};
+        return {{grunge_regions.menu, 0, 0, 0},
+                {grunge_regions.text, 0, 0, 0},
+                {grunge_regions.channel, 14, 11, 8}};
     return {{carbon_regions.menu, 4, 2, 4, carbon_menu_corner},
             {carbon_regions.text, 4, 2, 4},
             {carbon_regions.channel, 6, 8, 14}};
@@ -98,7 +101,8 @@ Rgb grunge_metal(int x, int y, std::uint32_t seed, float brightness) {
 
 void grunge_texture(Canvas& canvas, const Box& box, std::uint32_t seed, float brightness) {
     for (int y = box.y0; y <= box.y1; ++y)
-        for (int x = box.x0; x <= box.x1; ++x) canvas.at(x, y) = grunge_metal(x, y, seed, brightness);
+        for (int x = box.x0; x <= box.x1; ++x)
+            canvas.at(x, y) = grunge_metal(x, y, seed, brightness);
 }
 
 // Long thin scratches, light on one side and dark on the other.
@@ -106,7 +110,8 @@ void grunge_scratches(Canvas& canvas, const Box& box, int count, std::uint32_t s
     for (int k = 0; k < count; ++k) {
         const float x0 = float(box.x0) + hash01(k, 1, seed) * float(box.width());
         const float y0 = float(box.y0) + hash01(k, 2, seed) * float(box.height());
-        const float angle = (hash01(k, 3, seed) - 0.5f) * 1.2f + (hash01(k, 6, seed) > 0.5f ? 0.f : 1.5708f);
+        const float angle =
+            (hash01(k, 3, seed) - 0.5f) * 1.2f + (hash01(k, 6, seed) > 0.5f ? 0.f : 1.5708f);
         const float length = 8.f + hash01(k, 4, seed) * 50.f;
         const float strength = 0.15f + hash01(k, 5, seed) * 0.25f;
         for (float t = 0; t < length; t += 0.5f) {
@@ -126,7 +131,8 @@ void rust_streak(Canvas& canvas, int x, int y, int length, std::uint32_t seed) {
         const float half_width = 1.f + 1.5f * fade;
         for (int dx = -3; dx <= 3; ++dx) {
             const float edge = std::clamp(half_width - std::abs(float(dx)) + 0.5f, 0.f, 1.f);
-            const float ragged = 0.5f + 0.5f * value_noise(float(x + dx) / 1.5f, float(y + dy) / 3.f, seed);
+            const float ragged =
+                0.5f + 0.5f * value_noise(float(x + dx) / 1.5f, float(y + dy) / 3.f, seed);
             canvas.blend(x + dx, y + dy, rgb(104, 50, 20), 0.55f * fade * edge * ragged);
         }
     }
@@ -135,7 +141,8 @@ void rust_streak(Canvas& canvas, int x, int y, int length, std::uint32_t seed) {
 // A raised steel plate with a drop shadow, bevelled edges and a rivet in each corner.
 // `rivet_inset`: how far in from the corners the rivets sit; 0 for none.
 void grunge_plate(Canvas& canvas, const Box& box, std::uint32_t seed, int rivet_inset) {
-    for (int d = 1; d <= 4; ++d) canvas.outline({box.x0 + d, box.y0 + d, box.x1 + d, box.y1 + d}, rgb(0, 0, 0), 0.22f);
+    for (int d = 1; d <= 4; ++d)
+        canvas.outline({box.x0 + d, box.y0 + d, box.x1 + d, box.y1 + d}, rgb(0, 0, 0), 0.22f);
     grunge_texture(canvas, box, seed, 1.18f);
     grunge_scratches(canvas, box, box.width() * box.height() / 900, seed + 3);
     canvas.bevel(box, rgb(200, 188, 165), rgb(18, 15, 12), 1, 0.85f);
@@ -145,7 +152,8 @@ void grunge_plate(Canvas& canvas, const Box& box, std::uint32_t seed, int rivet_
     for (int cx : {box.x0 + inset, box.x1 - inset})
         for (int cy : {box.y0 + inset, box.y1 - inset}) {
             // Rust has run down from the upper rivets.
-            if (cy == box.y0 + inset) rust_streak(canvas, cx, cy + 2, std::min(40, box.height() / 3), seed + cx);
+            if (cy == box.y0 + inset)
+                rust_streak(canvas, cx, cy + 2, std::min(40, box.height() / 3), seed + cx);
             canvas.rivet(cx, cy, 2.6f, rgb(150, 138, 118));
         }
 }
@@ -158,7 +166,8 @@ void grunge_well(Canvas& canvas, const Box& inner, int rim) {
         for (int x = outer.x0; x <= outer.x1; ++x) {
             if (inner.contains(x, y)) continue;
             const int d = std::min({x - outer.x0, outer.x1 - x, y - outer.y0, outer.y1 - y});
-            canvas.at(x, y) = mix(canvas.at(x, y), rgb(8, 7, 6), 0.35f + 0.5f * float(d) / float(rim));
+            canvas.at(x, y) =
+                mix(canvas.at(x, y), rgb(8, 7, 6), 0.35f + 0.5f * float(d) / float(rim));
         }
     canvas.bevel(outer, rgb(20, 17, 14), rgb(170, 158, 135), 1, 0.8f);  // sunken: dark top-left
     canvas.bevel(inner.grown(1), rgb(58, 52, 44), rgb(96, 88, 74), 1);
@@ -191,8 +200,9 @@ IndexedPicture build_grunge_skin(const std::string& label_font) {
     grunge_texture(canvas, {0, 0, skin_width - 1, skin_height - 1}, 101, 0.8f);
     grunge_scratches(canvas, {0, 0, skin_width - 1, skin_height - 1}, 160, 102);
     for (int k = 0; k < 30; ++k)
-        rust_streak(canvas, int(hash01(k, 1, 103) * skin_width), int(hash01(k, 2, 103) * skin_height),
-                    20 + int(hash01(k, 3, 103) * 60), 104 + static_cast<std::uint32_t>(k));
+        rust_streak(canvas, int(hash01(k, 1, 103) * skin_width),
+                    int(hash01(k, 2, 103) * skin_height), 20 + int(hash01(k, 3, 103) * 60),
+                    104 + static_cast<std::uint32_t>(k));
 
     // Plates: the two button columns, the menu frame, the text-area frame, the name plate.
     const Box left_plate = {3, 29, 134, 158}, right_plate = {661, 29, 796, 158};
@@ -213,8 +223,10 @@ IndexedPicture build_grunge_skin(const std::string& label_font) {
     {
         FontFace title(label_font, 14);
         const std::string name = "MERIDOX  -  ISSUE 45";
-        const int x = centred_x(title, name, name_plate), baseline = centred_baseline(title, name_plate);
-        canvas.embossed_text(title, name, x, baseline, rgb(200, 182, 140), rgb(240, 230, 205), rgb(12, 10, 8));
+        const int x = centred_x(title, name, name_plate),
+                  baseline = centred_baseline(title, name_plate);
+        canvas.embossed_text(title, name, x, baseline, rgb(200, 182, 140), rgb(240, 230, 205),
+                             rgb(12, 10, 8));
     }
     // Hazard stripes either side of the name plate.
     for (const Box& band : {Box{150, 164, 286, 176}, Box{513, 164, 649, 176}}) {
@@ -250,7 +262,8 @@ Rgb carbon_weave(int x, int y, float brightness) {
     const float along = float(horizontal ? x % (2 * tow) : y % (2 * tow)) / float(2 * tow);
     const float profile = std::sin(3.14159f * across / float(tow));
     const float sheen = horizontal ? 0.9f : 0.6f;
-    const float level = 0.18f + 0.55f * profile * sheen * (0.85f + 0.15f * std::sin(6.2832f * along));
+    const float level =
+        0.18f + 0.55f * profile * sheen * (0.85f + 0.15f * std::sin(6.2832f * along));
     Rgb c = mix(rgb(8, 9, 11), rgb(70, 74, 84), level);
     // A broad diagonal gloss across the board.
     const float gloss = 0.5f + 0.5f * std::sin((float(x) * 0.6f + float(y)) / 260.f);
@@ -276,7 +289,8 @@ void carbon_panel(Canvas& canvas, const Box& box, int radius) {
     for (int d = 1; d <= 5; ++d)
         for (int y = box.y0; y <= box.y1 + d; ++y)
             for (int x = box.x0; x <= box.x1 + d; ++x)
-                if (in_rounded(box.grown(0), x - d, y - d, radius) && !in_rounded(box, x, y, radius))
+                if (in_rounded(box.grown(0), x - d, y - d, radius) &&
+                    !in_rounded(box, x, y, radius))
                     canvas.blend(x, y, rgb(0, 0, 0), 0.16f);
     for (int y = box.y0; y <= box.y1; ++y)
         for (int x = box.x0; x <= box.x1; ++x) {
@@ -291,7 +305,8 @@ void carbon_panel(Canvas& canvas, const Box& box, int radius) {
         }
 }
 
-void carbon_button(Canvas& canvas, const Box& face, const FontFace& font, const std::string& label) {
+void carbon_button(Canvas& canvas, const Box& face, const FontFace& font,
+                   const std::string& label) {
     canvas.fill(face.grown(1), rgb(4, 5, 8));
     canvas.outline(face.grown(2), rgb(40, 60, 95), 0.6f);
     for (int y = face.y0; y <= face.y1; ++y) {
@@ -341,7 +356,8 @@ IndexedPicture build_carbon_skin(const std::string& label_font, const std::strin
         const float t = float(y) / float(banner.y1);
         Rgb c = mix(rgb(34, 48, 80), rgb(6, 9, 18), t);
         if (y < 14) c = mix(c, rgb(180, 200, 240), 0.10f * (1 - float(y) / 14.f));
-        for (int x = 0; x < skin_width; ++x) canvas.at(x, y) = mix(carbon_weave(x, y, 0.6f), c, 0.82f);
+        for (int x = 0; x < skin_width; ++x)
+            canvas.at(x, y) = mix(carbon_weave(x, y, 0.6f), c, 0.82f);
     }
     for (int x = 0; x < skin_width; ++x) {
         const float glow = 0.55f + 0.45f * std::exp(-std::pow((float(x) - 400.f) / 260.f, 2.f));
@@ -373,10 +389,14 @@ IndexedPicture build_carbon_skin(const std::string& label_font, const std::strin
     }
     for (int y = r.menu.y0 - 1; y <= r.menu.y1 + 2; ++y)
         for (int x = r.menu.x0 - 2; x <= r.menu.x1 + 2; ++x) {
-            FixedRegion wide = {{r.menu.x0 - 2, r.menu.y0 - 2, r.menu.x1 + 2, r.menu.y1 + 2}, 0, 0, 0,
+            FixedRegion wide = {{r.menu.x0 - 2, r.menu.y0 - 2, r.menu.x1 + 2, r.menu.y1 + 2},
+                                0,
+                                0,
+                                0,
                                 carbon_menu_corner + 2};
-            if (wide.covers(x, y)) canvas.at(x, y) = mix(rgb(2, 2, 4), rgb(60, 100, 170),
-                                                         y > r.menu.y1 - carbon_menu_corner ? 0.7f : 0.45f);
+            if (wide.covers(x, y))
+                canvas.at(x, y) = mix(rgb(2, 2, 4), rgb(60, 100, 170),
+                                      y > r.menu.y1 - carbon_menu_corner ? 0.7f : 0.45f);
         }
 
     // A strip of small print between the menu and the page.
@@ -387,7 +407,8 @@ IndexedPicture build_carbon_skin(const std::string& label_font, const std::strin
         canvas.fill({strip.x0, 169, strip.x1, 170}, rgb(40, 90, 180), 0.35f);
         const int w = text_width(small, ascii);
         canvas.fill({400 - w / 2 - 10, strip.y0, 400 + w / 2 + 10, strip.y1}, rgb(6, 8, 14), 0.9f);
-        canvas.outline({400 - w / 2 - 10, strip.y0, 400 + w / 2 + 10, strip.y1}, rgb(60, 100, 170), 0.7f);
+        canvas.outline({400 - w / 2 - 10, strip.y0, 400 + w / 2 + 10, strip.y1}, rgb(60, 100, 170),
+                       0.7f);
         canvas.text(small, ascii, 400 - w / 2, 174, rgb(140, 180, 235));
     }
 

@@ -8,9 +8,9 @@
 namespace intro_font_fixture {
 
 // Palette indices of the fixture.
-inline constexpr std::uint8_t white_ink = 255;     // (255, 255, 255)
-inline constexpr std::uint8_t dim_ink = 7;         // (0, 0, 1): dark, but not black, so ink
-inline constexpr std::uint8_t black_index = 9;     // (0, 0, 0): black, so transparent
+inline constexpr std::uint8_t white_ink = 255;  // (255, 255, 255)
+inline constexpr std::uint8_t dim_ink = 7;      // (0, 0, 1): dark, but not black, so ink
+inline constexpr std::uint8_t black_index = 9;  // (0, 0, 0): black, so transparent
 
 // Glyphs: 'A' one ink pixel at its top-left, 'B' a full 32x32 block, 'C' its left column in dim
 // ink, 'D' its top-left pixel in the black index (no ink at all), 'E' its top row, 'F' the pixels
