@@ -17,7 +17,7 @@
 
 namespace {
 
-// ======================================================================= internal functions
+// ---- internal functions -------------------------------------------------------------------------
 
 // F2 follows F1 among the function keys.
 constexpr int vk_f2 = vk_f1 + 1;
@@ -97,7 +97,7 @@ void handle_module_buttons() {
 
 }  // namespace
 
-// ======================================================================= module functions
+// ---- module functions ---------------------------------------------------------------------------
 
 void handle_buttons() {
     // Both keys are queried every frame; with both newly pressed, F2 wins.

@@ -18,7 +18,7 @@
 
 namespace {
 
-// ======================================================================= internal functions
+// ---- internal functions -------------------------------------------------------------------------
 
 // A random channel value 0..255: random x 255 rounded to nearest, ties to even.
 int random_channel() {
@@ -81,7 +81,7 @@ void draw_star(int x, int y, const StarLayer& layer) {
 
 }  // namespace
 
-// ======================================================================= module functions
+// ---- module functions ---------------------------------------------------------------------------
 
 void draw_intro_backdrop() {
     fill_row(0, 0, frame_width, 0);

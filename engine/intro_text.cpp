@@ -24,7 +24,7 @@
 
 namespace {
 
-// ======================================================================= constants
+// ---- constants ----------------------------------------------------------------------------------
 
 constexpr int sheet_width = 1888;  // 59 glyphs of 32 columns
 constexpr int sheet_height = 32;
@@ -37,7 +37,7 @@ constexpr double c2 = 0.104766666666667;
 constexpr Pixel shadow_grey = 0x444444;
 constexpr Pixel highlight_white = 0xFFFFFF;
 
-// ======================================================================= internal functions
+// ---- internal functions -------------------------------------------------------------------------
 
 // S(u) = sin(u x c2 x 0.25), multiplied in that order.
 long double wave(long double u) { return extended_sine(u * c2 * 0.25); }
@@ -216,7 +216,7 @@ std::string_view part_of(std::string_view text, int first, int count) {
 
 }  // namespace
 
-// ======================================================================= module functions
+// ---- module functions ---------------------------------------------------------------------------
 
 void load_big_font() {
     const BuiltinBlock& sheet = state.big_font_sheet;

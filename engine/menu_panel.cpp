@@ -11,7 +11,7 @@
 
 namespace {
 
-// ======================================================================= internal functions
+// ---- internal functions -------------------------------------------------------------------------
 
 // The menu box clips every text drawn here.
 void draw_panel_text(std::string_view text, int x, int y, int font, int colour) {
@@ -72,7 +72,7 @@ void draw_position_group(int first, int last) {
 
 }  // namespace
 
-// ======================================================================= module functions
+// ---- module functions ---------------------------------------------------------------------------
 
 int menu_position_id(int position) {
     const MenuPosition& pos = menu_layout[position];

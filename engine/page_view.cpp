@@ -14,7 +14,7 @@
 #include "engine/state.h"
 #include "engine/text_renderer.h"
 
-// ======================================================================= internal
+// ---- internal -----------------------------------------------------------------------------------
 
 namespace {
 
@@ -65,7 +65,7 @@ bool line_in_view(int line) {
 
 }  // namespace
 
-// ======================================================================= code alphabets
+// ---- code alphabets -----------------------------------------------------------------------------
 
 int colour_number(unsigned char code) { return code_tables.colour[code]; }
 
@@ -97,7 +97,7 @@ int rule_style(std::string_view code) {
     return static_cast<int>(rounded);
 }
 
-// ======================================================================= load and draw
+// ---- load and draw ------------------------------------------------------------------------------
 
 void load_page(int page) {
     const std::size_t lines = static_cast<std::size_t>(state.max_line) + 1;

@@ -4,14 +4,14 @@
 // Rectangles count inclusively: a width w covers w + 1 columns.
 #pragma once
 
-// ======================================================================= clocks
+// ---- clocks -------------------------------------------------------------------------------------
 
 // Units per second of frame time of anim_time (the viewer and the wipes) and intro_dt.
 inline constexpr double anim_units_per_second = 250.0;
 // Units per second of frame time of intro_time.
 inline constexpr double intro_units_per_second = 50.0;
 
-// ======================================================================= the text area
+// ---- the text area ------------------------------------------------------------------------------
 
 inline constexpr int visible_lines = 33;   // page lines the text area shows whole
 inline constexpr int view_columns = 81;    // columns 0..80 of a view line; 0 is always empty
@@ -20,7 +20,7 @@ inline constexpr int curtain_top = 192;    // the wipe curtain: rows 192..text_b
 inline constexpr int curtain_left = 20;    // columns 20..767
 inline constexpr int curtain_right = 767;
 
-// ======================================================================= the menu box
+// ---- the menu box -------------------------------------------------------------------------------
 
 // Every text of the menu panel is clipped to columns 146..649 and rows 40..145.
 inline constexpr int menu_box_left = 146;
@@ -28,7 +28,7 @@ inline constexpr int menu_box_right = 649;
 inline constexpr int menu_box_top = 40;
 inline constexpr int menu_box_bottom = 145;
 
-// ======================================================================= the scroll bar
+// ---- the scroll bar -----------------------------------------------------------------------------
 
 inline constexpr int knob_top = 195;     // the knob's first row at the top of a page
 inline constexpr int knob_travel = 361;  // rows it moves over page_length - 33 lines
@@ -39,7 +39,7 @@ inline constexpr int drag_right = 791;   // (plus the skin's drag_x_offset)
 inline constexpr int drag_top = 200;     // and rows 200..561
 inline constexpr int drag_bottom = 561;
 
-// ======================================================================= buttons
+// ---- buttons ------------------------------------------------------------------------------------
 
 // The ten buttons' roles, by their number in the layout numbers.
 inline constexpr int button_quit = 1;
@@ -52,7 +52,7 @@ inline constexpr int button_module_1 = 7;  // background modules 1..4: buttons 7
 inline constexpr int button_module_4 = 10;
 inline constexpr int button_total = 10;
 
-// ======================================================================= per skin
+// ---- per skin -----------------------------------------------------------------------------------
 
 struct LayoutTint {
     int r, g, b;

@@ -14,7 +14,7 @@
 
 namespace {
 
-// ======================================================================= internal functions
+// ---- internal functions -------------------------------------------------------------------------
 
 // The next number of the layout stream; past its end it reads 0.
 int next_layout_number() {
@@ -55,7 +55,7 @@ constexpr PointerColours pointer_colours[5] = {
 
 }  // namespace
 
-// ======================================================================= module functions
+// ---- module functions ---------------------------------------------------------------------------
 
 void load_skin_pictures() {
     for (int skin = 1; skin <= 2; ++skin) {

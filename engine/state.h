@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-// ======================================================================= types
+// ---- types --------------------------------------------------------------------------------------
 
 // A frame pixel: 0x00RRGGBB, blue in the lowest byte, top byte always 0.
 using Pixel = std::uint32_t;
@@ -40,7 +40,7 @@ struct ButtonRects {
     std::vector<int> height;  // inclusive: covers height + 1 rows
 };
 
-// ======================================================================= state
+// ---- state --------------------------------------------------------------------------------------
 
 struct MagazineState {
     // --- frame buffer ----------------------------------------------------------------------

@@ -19,7 +19,7 @@
 #include "engine/screen_layout.h"
 #include "engine/state.h"
 
-// ======================================================================= internal
+// ---- internal -----------------------------------------------------------------------------------
 
 namespace {
 
@@ -278,7 +278,7 @@ void draw_ink_row(const int* sheet, const Pixel* image, Pixel* dst) {
 
 }  // namespace
 
-// ======================================================================= drawing
+// ---- drawing ------------------------------------------------------------------------------------
 
 void blend_rect(int x, int y, int w, int h, int alpha, int r, int g, int b) {
     const int first_x = std::max(x, 0);
@@ -402,7 +402,7 @@ void draw_string_opaque(std::string_view text, int x, int y, int font, int colou
     }
 }
 
-// ======================================================================= tables
+// ---- tables -------------------------------------------------------------------------------------
 
 void build_font_tables() {
     // A missing or short block leaves the rest of the sheet blank and the palette black, so
