@@ -1,5 +1,5 @@
 // music.cpp - intro tunes and background modules.
-#include "music.h"
+#include "engine/music.h"
 
 #include "engine/state.h"
 #include "sound/sid.h"

@@ -1,5 +1,5 @@
 // state.cpp - the one instance of the magazine's state.
-#include "state.h"
+#include "engine/state.h"
 
 MagazineState state;
 

@@ -1,5 +1,5 @@
 // ui_data_stream.cpp - the layout numbers: pointer codes, then the button rectangles.
-#include "ui_data_stream.h"
+#include "engine/ui_data_stream.h"
 
 // clang-format off
 const std::array<int, ui_data_count> ui_data_stream = {

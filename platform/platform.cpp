@@ -1,5 +1,5 @@
 // platform.cpp - steady clock, millisecond sleep and a 15-bit linear congruential generator.
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <chrono>
 #include <cmath>

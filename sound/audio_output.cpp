@@ -15,7 +15,7 @@
 // default (ending the process) is caught while the device is open: its handler only writes the
 // signal's number into a pipe, and a watcher thread then asks the players' threads to end,
 // closes the device and raises the signal again with its default action.
-#include "audio_output.h"
+#include "sound/audio_output.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -30,7 +30,7 @@
 #include <thread>
 #include <vector>
 
-#include "manual_output.h"
+#include "sound/manual_output.h"
 #include "sound/sample_rate.h"
 
 namespace {

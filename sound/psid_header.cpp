@@ -1,5 +1,5 @@
 // psid_header.cpp - the PSID header check (see psid_header.h). Words are big-endian.
-#include "psid_header.h"
+#include "sound/psid_header.h"
 
 #include <cstring>
 

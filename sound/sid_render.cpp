@@ -1,6 +1,6 @@
 // sid_render.cpp - one emulator playing one tune, with the output stage's drain taken away (see
 // sid_render.h).
-#include "sid_render.h"
+#include "sound/sid_render.h"
 
 #include <sidplayfp/SidConfig.h>
 #include <sidplayfp/SidTune.h>

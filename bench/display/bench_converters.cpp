@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
+#include "bench/display/bench_support.h"
 #include "display/pixel_converters.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
+#include "bench/display/bench_support.h"
 #include "display/frame_scaler.h"
 #include "display/pixel_converters.h"
 

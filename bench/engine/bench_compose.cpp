@@ -17,8 +17,8 @@
 #include "engine/state.h"
 #include "engine/text_renderer.h"
 #include "engine/wipes.h"
-#include "fake_sound.h"
-#include "support/fixture_store.h"
+#include "tests/engine/support/fixture_store.h"
+#include "tests/fakes/fake_sound.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/issue/resident.h"
 #include "engine/page_view.h"
 #include "engine/state.h"
 #include "engine/text_renderer.h"
 #include "issue/page_records.h"
 #include "issue/page_store.h"
-#include "resident.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 #include <thread>
 #include <vector>
 
-#include "fixtures.h"
 #include "sound/manual_output.h"
 #include "sound/sample_rate.h"
 #include "sound/sid.h"
 #include "sound/xm.h"
+#include "tests/sound/fixtures.h"
 #ifdef BENCH_WITH_BUILTIN_MUSIC
 #include "assets/music.h"
 #endif

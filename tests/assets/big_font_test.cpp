@@ -1,6 +1,6 @@
 // The intro font: 59 glyphs of 32 x 32 for the byte values 32..90, black background, ink in a
 // non-black palette entry.
-#include "big_font.h"
+#include "tools/pictures/big_font.h"
 
 #include <gtest/gtest.h>
 

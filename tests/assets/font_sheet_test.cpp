@@ -1,6 +1,6 @@
 // The text font sheet: layout of the two fonts, palette, blank cells, and line-drawing, block
 // and shade characters that join their neighbours without gaps.
-#include "font_sheet.h"
+#include "tools/pictures/font_sheet.h"
 
 #include <gtest/gtest.h>
 

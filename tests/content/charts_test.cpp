@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "page_lines.h"
+#include "tests/content/page_lines.h"
 
 namespace {
 

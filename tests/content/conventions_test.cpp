@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "page_lines.h"
+#include "tests/content/page_lines.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // page_lines.cpp - the built-in pages as lines of strings for the content checks.
-#include "page_lines.h"
+#include "tests/content/page_lines.h"
 
 #include "issue/page_records.h"
 

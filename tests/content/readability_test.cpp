@@ -16,7 +16,7 @@
 #include "engine/state.h"
 #include "engine/text_renderer.h"
 #include "issue/builtin_data.h"
-#include "page_lines.h"
+#include "tests/content/page_lines.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/state.h"
-#include "fake_display.h"
 #include "platform/platform.h"
+#include "tests/fakes/fake_display.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "engine/state.h"
 #include "platform/platform.h"
-#include "support/intro_font_fixture.h"
+#include "tests/engine/support/intro_font_fixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/skins.h"
 #include "engine/state.h"
 #include "engine/text_renderer.h"
-#include "support/fixture_font.h"
+#include "tests/engine/support/fixture_font.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/state.h"
-#include "fake_sound.h"
+#include "tests/fakes/fake_sound.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "engine/state.h"
 #include "engine/text_renderer.h"
-#include "support/fixture_font.h"
-#include "support/fixture_store.h"
+#include "tests/engine/support/fixture_font.h"
+#include "tests/engine/support/fixture_store.h"
 
 namespace {
 

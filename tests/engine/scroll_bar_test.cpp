@@ -11,7 +11,7 @@
 
 #include "display/keys.h"
 #include "engine/state.h"
-#include "fake_display.h"
+#include "tests/fakes/fake_display.h"
 
 namespace {
 

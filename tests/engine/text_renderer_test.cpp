@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/state.h"
-#include "support/fixture_font.h"
+#include "tests/engine/support/fixture_font.h"
 
 namespace {
 

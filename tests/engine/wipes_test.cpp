@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/state.h"
-#include "fake_display.h"
-#include "fake_sound.h"
-#include "support/viewer_fixture.h"
+#include "tests/engine/support/viewer_fixture.h"
+#include "tests/fakes/fake_display.h"
+#include "tests/fakes/fake_sound.h"
 
 namespace {
 

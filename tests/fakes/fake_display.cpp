@@ -1,5 +1,5 @@
 // fake_display.cpp - the scripted display behind display/display.h for tests.
-#include "fake_display.h"
+#include "tests/fakes/fake_display.h"
 
 #include <algorithm>
 #include <array>

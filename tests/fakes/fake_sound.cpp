@@ -1,5 +1,5 @@
 // fake_sound.cpp - recording SID and XM calls for engine tests.
-#include "fake_sound.h"
+#include "tests/fakes/fake_sound.h"
 
 #include <map>
 

@@ -10,12 +10,12 @@
 #include "display/keys.h"
 #include "engine/state.h"
 #include "engine/viewer_frame.h"
-#include "fake_display.h"
-#include "fake_sound.h"
 #include "issue/builtin_data.h"
 #include "issue/page_store.h"
 #include "issue/startup.h"
 #include "platform/platform.h"
+#include "tests/fakes/fake_display.h"
+#include "tests/fakes/fake_sound.h"
 
 namespace {
 

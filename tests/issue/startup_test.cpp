@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/state.h"
-#include "fake_display.h"
-#include "fake_sound.h"
 #include "issue/builtin_data.h"
 #include "issue/page_store.h"
+#include "tests/fakes/fake_display.h"
+#include "tests/fakes/fake_sound.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "music_measure.h"
+#include "tools/music_render/music_measure.h"
 
 namespace {
 

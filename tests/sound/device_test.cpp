@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "fixtures.h"
 #include "sound/manual_output.h"
 #include "sound/sid.h"
 #include "sound/xm.h"
+#include "tests/sound/fixtures.h"
 
 namespace {
 

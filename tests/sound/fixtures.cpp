@@ -1,5 +1,5 @@
 // fixtures.cpp - builds the fixture tune and modules byte by byte.
-#include "fixtures.h"
+#include "tests/sound/fixtures.h"
 
 #include <unistd.h>
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "fixtures.h"
 #include "sound/manual_output.h"
 #include "sound/sid.h"
 #include "sound/xm.h"
+#include "tests/sound/fixtures.h"
 #ifdef FUZZ_WITH_BUILTIN_MUSIC
 #include "assets/music.h"
 #endif

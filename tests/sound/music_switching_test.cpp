@@ -7,10 +7,10 @@
 #include "engine/music.h"
 #include "engine/spectrum.h"
 #include "engine/state.h"
-#include "fixtures.h"
 #include "sound/manual_output.h"
 #include "sound/sid.h"
 #include "sound/xm.h"
+#include "tests/sound/fixtures.h"
 
 namespace {
 

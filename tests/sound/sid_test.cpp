@@ -8,8 +8,8 @@
 #include <cmath>
 #include <vector>
 
-#include "fixtures.h"
 #include "sound/manual_output.h"
+#include "tests/sound/fixtures.h"
 
 namespace {
 

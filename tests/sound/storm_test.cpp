@@ -8,9 +8,9 @@
 #include <random>
 #include <thread>
 
-#include "fixtures.h"
 #include "sound/sid.h"
 #include "sound/xm.h"
+#include "tests/sound/fixtures.h"
 
 namespace {
 

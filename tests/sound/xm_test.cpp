@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "fixtures.h"
 #include "sound/manual_output.h"
+#include "tests/sound/fixtures.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // cut at half coverage into solid ink (the intro paints its own shadow, highlight and face over
 // the shape, so only the shape matters). Capitals fill most of the cell on a shared baseline; the
 // few signs that would not fit (brackets, the at sign) are drawn a little smaller.
-#include "big_font.h"
+#include "tools/pictures/big_font.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "glyphs.h"
+#include "tools/pictures/glyphs.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "picture.h"
+#include "tools/pictures/picture.h"
 
 inline constexpr int big_font_cell = 32;
 inline constexpr int big_font_first = 32;

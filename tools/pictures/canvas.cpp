@@ -1,5 +1,5 @@
 // canvas.cpp - the skin painter's brushes and its palette reduction.
-#include "canvas.h"
+#include "tools/pictures/canvas.h"
 
 #include <algorithm>
 #include <array>

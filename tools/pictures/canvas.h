@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "glyphs.h"
-#include "picture.h"
+#include "tools/pictures/glyphs.h"
+#include "tools/pictures/picture.h"
 
 struct Rgb {
     float r = 0, g = 0, b = 0;

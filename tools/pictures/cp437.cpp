@@ -1,5 +1,5 @@
 // cp437.cpp - code page 437 to Unicode. The lower half is ASCII apart from 127.
-#include "cp437.h"
+#include "tools/pictures/cp437.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 // faces (regular for font 1, bold for font 2) with a soft top-to-bottom sheen; the line-drawing,
 // block and shade characters are drawn here so that they reach the cell edges and tile without
 // seams, identically in both fonts (a box may mix the fonts from one line to the next).
-#include "font_sheet.h"
+#include "tools/pictures/font_sheet.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "cp437.h"
-#include "glyphs.h"
+#include "tools/pictures/cp437.h"
+#include "tools/pictures/glyphs.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "picture.h"
+#include "tools/pictures/picture.h"
 
 inline constexpr int font_sheet_width = 2048;
 inline constexpr int font_sheet_height = 28;

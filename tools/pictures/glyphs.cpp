@@ -1,5 +1,5 @@
 // glyphs.cpp - FreeType behind the FontFace wrapper.
-#include "glyphs.h"
+#include "tools/pictures/glyphs.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

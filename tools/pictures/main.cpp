@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "big_font.h"
-#include "font_sheet.h"
-#include "picture.h"
-#include "skins.h"
+#include "tools/pictures/big_font.h"
+#include "tools/pictures/font_sheet.h"
+#include "tools/pictures/picture.h"
+#include "tools/pictures/skins.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // picture.cpp - PNG output and byte-array text for the indexed pictures.
-#include "picture.h"
+#include "tools/pictures/picture.h"
 
 #include <png.h>
 

@@ -3,15 +3,15 @@
 // woven carbon-fibre board with glossy dark buttons, blue rims and a chrome title banner, for the
 // blue highlights. Both are painted in floating point and reduced to 256 colours; the menu box,
 // the text area and the scroll channel are given their exact colours in that reduction.
-#include "skins.h"
+#include "tools/pictures/skins.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "canvas.h"
 #include "engine/screen_layout.h"
 #include "engine/ui_data_stream.h"
+#include "tools/pictures/canvas.h"
 
 namespace {
 

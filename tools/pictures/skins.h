@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "picture.h"
+#include "tools/pictures/picture.h"
 
 inline constexpr int skin_width = 800;
 inline constexpr int skin_height = 600;

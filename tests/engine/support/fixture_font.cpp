@@ -1,5 +1,5 @@
 // fixture_font.cpp - the test font sheet: position-dependent glyph pixels (see fixture_font.h).
-#include "support/fixture_font.h"
+#include "tests/engine/support/fixture_font.h"
 
 #include <array>
 #include <vector>

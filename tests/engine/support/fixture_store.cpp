@@ -1,5 +1,5 @@
 // fixture_store.cpp - see fixture_store.h.
-#include "support/fixture_store.h"
+#include "tests/engine/support/fixture_store.h"
 
 #include "engine/state.h"
 

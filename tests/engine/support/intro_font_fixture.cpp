@@ -1,5 +1,5 @@
 // intro_font_fixture.cpp - builds the tiny big font of intro_font_fixture.h.
-#include "intro_font_fixture.h"
+#include "tests/engine/support/intro_font_fixture.h"
 
 #include "engine/intro_text.h"
 #include "engine/state.h"

@@ -1,5 +1,5 @@
 // viewer_fixture.cpp - a viewer started from fixture data (see viewer_fixture.h).
-#include "support/viewer_fixture.h"
+#include "tests/engine/support/viewer_fixture.h"
 
 #include <cstdint>
 #include <string>
@@ -11,11 +11,11 @@
 #include "engine/skins.h"
 #include "engine/spectrum.h"
 #include "engine/viewer_frame.h"
-#include "fake_display.h"
-#include "fake_sound.h"
 #include "platform/platform.h"
-#include "support/fixture_font.h"
-#include "support/fixture_store.h"
+#include "tests/engine/support/fixture_font.h"
+#include "tests/engine/support/fixture_store.h"
+#include "tests/fakes/fake_display.h"
+#include "tests/fakes/fake_sound.h"
 
 namespace viewer_fixture {
 
