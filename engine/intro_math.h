@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 // sin(a) in the 64-bit significand.
 inline long double extended_sine(long double a) {
@@ -24,11 +25,11 @@ inline long double extended_sine(long double a) {
 }
 
 // v rounded to the nearest integer, ties to even.
-inline long round_to_nearest_even(long double v) {
+inline std::int64_t round_to_nearest_even(long double v) {
 #if defined(__x86_64__) || defined(__i386__)
-    long long result;
+    std::int64_t result;
     asm("fistpll %0" : "=m"(result) : "t"(v) : "st");
-    return static_cast<long>(result);
+    return result;
 #else
     return std::lrint(v);
 #endif

@@ -43,7 +43,7 @@ constexpr Pixel highlight_white = 0xFFFFFF;
 long double wave(long double u) { return extended_sine(u * c2 * 0.25); }
 
 // The tables' channels are rounded in 64 bits and always lie within 0..255.
-Pixel rgb(long red, long green, long blue) {
+Pixel rgb(std::int64_t red, std::int64_t green, std::int64_t blue) {
     return make_pixel(static_cast<int>(red), static_cast<int>(green), static_cast<int>(blue));
 }
 
@@ -193,7 +193,7 @@ RowTables make_fixed_row_tables() {
         auto rounded = [](int u) { return round_to_nearest_even(wave(u) * 100.0 + 150.0); };
         tables.static_rainbow[r] = rgb(rounded(r), rounded(r + 50), rounded(r + 100));
         auto faded = [fade](int u) {
-            return static_cast<long>(std::floor((wave(u) * 50.0 + 100.0) * fade));
+            return static_cast<std::int64_t>(std::floor((wave(u) * 50.0 + 100.0) * fade));
         };
         tables.mirror_colour[r] = rgb(faded(-10 - r), faded(-90 - r), faded(-170 - r));
         // The mirror fades out below row 520 and is black from row 588 on.

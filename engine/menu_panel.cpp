@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/screen_layout.h"
@@ -115,7 +116,7 @@ void draw_button_glow() {
 
 void draw_menu() {
     // Centred on column 404: a half rounds to the even neighbour (19 characters give 318).
-    const long n = static_cast<long>(state.menu_title.size());
+    const std::int64_t n = static_cast<std::int64_t>(state.menu_title.size());
     const int title_x = static_cast<int>(std::lrint(404.0 - 9.0 * static_cast<double>(n) / 2.0));
     draw_panel_text(state.menu_title, title_x, 42, 1, 25);
 

@@ -6,6 +6,7 @@
 #include "engine/scroll_bar.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "display/display.h"
 #include "display/keys.h"
@@ -16,7 +17,7 @@
 namespace {
 
 // Nearest integer of a*b, ties to even, computed with a 64-bit significand.
-long round_product(double a, double b) {
+std::int64_t round_product(double a, double b) {
     return std::lrint(static_cast<long double>(a) * static_cast<long double>(b));
 }
 
@@ -55,7 +56,7 @@ void handle_scroll_drag() {
     if (state.mouse_button == 1 || state.scroll_dragging == 1) state.pointer_kind = 1;
     if (state.mouse_button == 1) {
         state.scroll_dragging = 1;
-        long v = round_product(state.mouse_y - drag_top, ratio);
+        std::int64_t v = round_product(state.mouse_y - drag_top, ratio);
         if (v < 0) v = 0;
         if (v > state.page_length - visible_lines) v = state.page_length - visible_lines;
         state.scroll_line = static_cast<int>(v);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -94,7 +95,7 @@ void xm_ten_seconds(benchmark::State& state, std::vector<std::uint8_t> module) {
 // Mean and longest of a kind of call, in ms and in 60 Hz frames.
 struct CallTimes {
     double sum = 0, longest = 0;
-    long count = 0;
+    std::int64_t count = 0;
     template <typename Call>
     void time(Call call) {
         const auto start = std::chrono::steady_clock::now();

@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
 TEST(IntroMath, RoundsToNearestWithTiesToEven) {
     struct Case {
         long double value;
-        long expected;
+        std::int64_t expected;
     };
     for (const Case& c :
          {Case{0.5L, 0}, Case{1.5L, 2}, Case{2.5L, 2}, Case{127.5L, 128}, Case{-0.5L, 0},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -39,7 +40,7 @@ protected:
         }
     }
     // Number of pixels that differ from the sentinel.
-    static long painted() {
+    static std::int64_t painted() {
         return std::count_if(state.frame_buffer.begin(), state.frame_buffer.end(),
                              [](Pixel p) { return p != sentinel; });
     }

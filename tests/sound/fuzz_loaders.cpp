@@ -6,6 +6,7 @@
 // fuzz_sound_long target runs 10,000 of each).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -24,7 +25,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-long env_number(const char* name, long fallback) {
+std::int64_t env_number(const char* name, std::int64_t fallback) {
     const char* text = std::getenv(name);
     return text != nullptr && *text != '\0' ? std::strtol(text, nullptr, 10) : fallback;
 }
@@ -123,8 +124,8 @@ protected:
 TEST_F(Fuzz, MutatedTunesThroughSidPlayTune) {
     Mutator mutator(seed);
     const auto bases = tunes();
-    long accepted = 0;
-    for (long i = 0; i < inputs; ++i) {
+    std::int64_t accepted = 0;
+    for (std::int64_t i = 0; i < inputs; ++i) {
         const Bytes tune =
             mutator.mutate(bases[mutator.below(static_cast<int>(bases.size()))], 0x7C, true);
         sid_play_tune(tune.data(), tune.size(), mutator.below(4));
@@ -149,9 +150,9 @@ TEST_F(Fuzz, MutatedTunesThroughSidPlayTune) {
 TEST_F(Fuzz, MutatedModulesThroughXmLoadFromMemory) {
     Mutator mutator(seed + 1);
     const auto bases = modules();
-    long loaded = 0;
+    std::int64_t loaded = 0;
     std::vector<std::int16_t> block(884 * 2);
-    for (long i = 0; i < inputs; ++i) {
+    for (std::int64_t i = 0; i < inputs; ++i) {
         const Bytes module =
             mutator.mutate(bases[mutator.below(static_cast<int>(bases.size()))], 80, false);
         xm_stop();

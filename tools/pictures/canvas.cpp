@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -144,31 +145,33 @@ std::vector<Colour> median_cut(std::vector<Colour> colours, int count) {
     while (static_cast<int>(boxes.size()) < count) {
         // Split the box whose spread weighted by its size is largest.
         size_t pick = 0;
-        long best = -1;
+        std::int64_t best = -1;
         int pick_channel = 0;
         for (size_t k = 0; k < boxes.size(); ++k) {
             int channel = 0;
             const int s = spread(boxes[k], channel);
-            const long score =
-                s == 0 ? -1 : long(s) * long(std::sqrt(double(boxes[k].end - boxes[k].begin)));
+            const std::int64_t score =
+                s == 0 ? -1
+                       : std::int64_t(s) *
+                             std::int64_t(std::sqrt(double(boxes[k].end - boxes[k].begin)));
             if (score > best) best = score, pick = k, pick_channel = channel;
         }
         if (best < 0) break;  // every box holds one colour
         Range r = boxes[pick];
         const size_t mid = r.begin + (r.end - r.begin) / 2;
-        std::nth_element(colours.begin() + long(r.begin), colours.begin() + long(mid),
-                         colours.begin() + long(r.end), [&](const Colour& a, const Colour& b) {
-                             return a[pick_channel] < b[pick_channel];
-                         });
+        std::nth_element(
+            colours.begin() + std::int64_t(r.begin), colours.begin() + std::int64_t(mid),
+            colours.begin() + std::int64_t(r.end),
+            [&](const Colour& a, const Colour& b) { return a[pick_channel] < b[pick_channel]; });
         boxes[pick] = {r.begin, mid};
         boxes.push_back({mid, r.end});
     }
     std::vector<Colour> palette;
     for (const Range& r : boxes) {
-        long sum[3] = {0, 0, 0};
+        std::int64_t sum[3] = {0, 0, 0};
         for (size_t i = r.begin; i < r.end; ++i)
             for (int c = 0; c < 3; ++c) sum[c] += colours[i][c];
-        const long n = long(r.end - r.begin);
+        const std::int64_t n = std::int64_t(r.end - r.begin);
         palette.push_back(
             {int((sum[0] + n / 2) / n), int((sum[1] + n / 2) / n), int((sum[2] + n / 2) / n)});
     }

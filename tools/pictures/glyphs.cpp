@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -63,7 +64,7 @@ GlyphImage FontFace::render(std::uint32_t code_point, int embolden) const {
     image.advance = static_cast<int>(face->glyph->advance.x >> 6);
     image.coverage.resize(static_cast<size_t>(image.width) * image.rows);
     for (int y = 0; y < image.rows; ++y) {
-        const unsigned char* row = bitmap.buffer + static_cast<long>(y) * bitmap.pitch;
+        const unsigned char* row = bitmap.buffer + static_cast<std::int64_t>(y) * bitmap.pitch;
         for (int x = 0; x < image.width; ++x) {
             std::uint8_t value = 0;
             if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
