@@ -33,13 +33,17 @@ std::string trimmed(const std::string& text) {
 
 bool is_blank(const PageLine& line) { return trimmed(line.text).empty(); }
 
-static bool run_of(const std::string& codes, int first, int last, char code) {
+namespace {
+
+bool run_of(const std::string& codes, int first, int last, char code) {
     if (first < 1 || last > static_cast<int>(codes.size()) || first > last) return false;
     for (int column = first; column <= last; ++column) {
         if (codes[column - 1] != code) return false;
     }
     return true;
 }
+
+}  // namespace
 
 bool colour_run(const PageLine& line, int first, int last, char code) {
     return run_of(line.colours, first, last, code);
@@ -77,7 +81,9 @@ bool parse_tenths(const std::string& text, int& tenths) {
     return true;
 }
 
-static bool box_line(const PageLine& line, unsigned char left, unsigned char right) {
+namespace {
+
+bool box_line(const PageLine& line, unsigned char left, unsigned char right) {
     if (line.text.size() != 80) return false;
     if (column_byte(line, 1) != left || column_byte(line, 80) != right) return false;
     for (int column = 2; column <= 79; ++column) {
@@ -85,6 +91,8 @@ static bool box_line(const PageLine& line, unsigned char left, unsigned char rig
     }
     return true;
 }
+
+}  // namespace
 
 bool is_box_top(const PageLine& line) { return box_line(line, 218, 191); }
 bool is_box_bottom(const PageLine& line) { return box_line(line, 192, 217); }
