@@ -36,6 +36,7 @@
 #include "display/keyboard.h"
 #include "display/keys.h"
 #include "display/pixel_converters.h"
+#include "display/x11_window.h"
 
 namespace {
 
@@ -263,11 +264,8 @@ void pump_events() {
 // socket: Xvfb, servers on plain framebuffers, most virtual machines and remote displays offer
 // neither, and there SDL's GL renderer runs on a software rasteriser.
 bool x11_gpu_renders_for_us() {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(display.window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return false;
-    Display* x = info.info.x11.display;
+    Display* x = x11_display_of(display.window);
+    if (!x) return false;
     int opcode = 0, event = 0, error = 0;
     bool direct = false;
     for (const char* name : {"DRI3", "DRI2", "NV-GLX"})
@@ -282,11 +280,8 @@ bool x11_gpu_renders_for_us() {
 
 // True on an X server where no window manager runs (no EWMH check window on the root).
 bool x11_without_window_manager() {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(display.window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return false;
-    Display* x = info.info.x11.display;
+    Display* x = x11_display_of(display.window);
+    if (!x) return false;
     const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
     if (check == None) return true;
     Atom type = None;

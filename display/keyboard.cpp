@@ -6,13 +6,11 @@
 // key map knows such keys, so the display reads it when it opens and at each focus gain.
 #include "display/keyboard.h"
 
-#include <SDL_syswm.h>
-
 #include <array>
 #include <cstdint>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-#include <X11/Xlib.h>
+#include "display/x11_window.h"
 #endif
 
 #include "display/display_testing.h"
@@ -62,11 +60,8 @@ const std::uint8_t* testing_keyboard = nullptr;  // 256 flags standing in for th
 // The X server's key map for an X11 window; false when the window is none.
 bool read_x11(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return false;
-    Display* x_display = info.info.x11.display;
+    Display* x_display = x11_display_of(window);
+    if (!x_display) return false;
     char keys[32] = {};
     XQueryKeymap(x_display, keys);
     for (const TrackedKey& k : tracked_keys) {
