@@ -104,15 +104,10 @@ TEST_F(IntroText, TablesAtTimeZero) {
     build_intro_tables();
     // Columns pair up (k = (column + 1) div 2): 1 and 2 share k = 1, 799 and 800 share 400.
     // Columns 15, 17 and 25 lie within 0.02 of a half: the formulas' exact form shows there.
-    expect_columns({{0, 310, 592},
-                    {1, 312, 591},
-                    {2, 312, 591},
-                    {3, 314, 590},
-                    {15, 326, 586},
-                    {17, 327, 585},
-                    {25, 335, 581},
-                    {100, 402, 553},
-                    {800, 198, 634}});
+    // clang-format off
+    expect_columns({{0, 310, 592}, {1, 312, 591}, {2, 312, 591}, {3, 314, 590}, {15, 326, 586},
+                    {17, 327, 585}, {25, 335, 581}, {100, 402, 553}, {800, 198, 634}});
+    // clang-format on
     EXPECT_EQ(state.path_y[799], state.path_y[800]);
     EXPECT_NE(state.path_y[2], state.path_y[3]);
 
@@ -134,14 +129,10 @@ TEST_F(IntroText, TablesAtTimeZero) {
 TEST_F(IntroText, TablesLaterInTheIntro) {
     state.intro_time = 37.5;
     build_intro_tables();
-    expect_columns({{0, 145, 667},
-                    {1, 146, 666},
-                    {21, 153, 663},
-                    {47, 166, 659},
-                    {89, 192, 648},
-                    {250, 334, 590},
-                    {517, 452, 528},
-                    {800, 293, 576}});
+    // clang-format off
+    expect_columns({{0, 145, 667}, {1, 146, 666}, {21, 153, 663}, {47, 166, 659}, {89, 192, 648},
+                    {250, 334, 590}, {517, 452, 528}, {800, 293, 576}});
+    // clang-format on
     EXPECT_EQ(state.rainbow[0], 0xC8D7CEu);
     EXPECT_EQ(state.rainbow[300], 0xAF8355u);
     EXPECT_EQ(state.rainbow[630], 0x253A61u);

@@ -139,16 +139,13 @@ TEST_F(TextRenderer, RuleStylesFillTheirRowsAndColumns) {
         int last_x;  // -1: nothing drawn
     };
     const Case cases[] = {
-        {1, 0xFFFFFF, 0x888888, 769},
-        {2, 0xFF0000, 0x880000, 769},
-        {3, 0x00FF00, 0x008800, 769},
-        {4, 0x0000FF, 0x000088, 769},
-        {5, 0xFFFF00, 0x888800, 769},
-        {6, 0x00FFFF, 0x008888, 769},
-        {7, 0xFF00FF, 0x880088, 769},
-        {8, 0, 0, 770},
-        {0, 0, 0, -1},
-        {9, 0, 0, -1},
+        // clang-format off
+        {1, 0xFFFFFF, 0x888888, 769}, {2, 0xFF0000, 0x880000, 769},
+        {3, 0x00FF00, 0x008800, 769}, {4, 0x0000FF, 0x000088, 769},
+        {5, 0xFFFF00, 0x888800, 769}, {6, 0x00FFFF, 0x008888, 769},
+        {7, 0xFF00FF, 0x880088, 769}, {8, 0, 0, 770},
+        {0, 0, 0, -1},                {9, 0, 0, -1},
+        // clang-format on
         {-3, 0, 0, -1},
     };
     for (const Case& c : cases) {
@@ -508,12 +505,10 @@ TEST_F(TextRenderer, ColourTableGivesTheWorkedValues) {
     };
     const Case cases[] = {
         // palette entry 1 = (252, 254, 252)
-        {1, 1, rgb(252, 254, 252)},
-        {1, 2, rgb(168, 169, 168)},
-        {1, 3, rgb(126, 127, 126)},
-        {1, 4, rgb(252, 0, 0)},
-        {1, 23, rgb(168, 118, 50)},
-        {1, 28, rgb(176, 254, 176)},
+        // clang-format off
+        {1, 1, rgb(252, 254, 252)}, {1, 2, rgb(168, 169, 168)}, {1, 3, rgb(126, 127, 126)},
+        {1, 4, rgb(252, 0, 0)},     {1, 23, rgb(168, 118, 50)}, {1, 28, rgb(176, 254, 176)},
+        // clang-format on
         {1, 31, rgb(0, 0, 0)},
         // palette entry 2 = (100, 98, 68)
         {2, 22, rgb(100, 69, 20)},
