@@ -504,28 +504,20 @@ TEST_F(TextRenderer, ColourTableGivesTheWorkedValues) {
         Pixel expected;
     };
     const Case cases[] = {
-        // palette entry 1 = (252, 254, 252)
         // clang-format off
+        // palette entry 1 = (252, 254, 252)
         {1, 1, rgb(252, 254, 252)}, {1, 2, rgb(168, 169, 168)}, {1, 3, rgb(126, 127, 126)},
         {1, 4, rgb(252, 0, 0)},     {1, 23, rgb(168, 118, 50)}, {1, 28, rgb(176, 254, 176)},
-        // clang-format on
         {1, 31, rgb(0, 0, 0)},
         // palette entry 2 = (100, 98, 68)
-        {2, 22, rgb(100, 69, 20)},
-        {2, 25, rgb(30, 69, 68)},
-        {2, 29, rgb(46, 65, 31)},
+        {2, 22, rgb(100, 69, 20)},  {2, 25, rgb(30, 69, 68)},   {2, 29, rgb(46, 65, 31)},
         // the families' channels: each has its own mix of r, g and bl
-        {2, 7, rgb(0, 98, 0)},
-        {2, 11, rgb(0, 0, 45)},
-        {2, 15, rgb(50, 49, 0)},
-        {2, 16, rgb(0, 98, 68)},
-        {2, 21, rgb(50, 0, 34)},
-        {2, 30, rgb(35, 49, 24)},
-        {2, 27, rgb(15, 34, 34)},
-        {2, 24, rgb(50, 34, 10)},
+        {2, 7, rgb(0, 98, 0)},      {2, 11, rgb(0, 0, 45)},     {2, 15, rgb(50, 49, 0)},
+        {2, 16, rgb(0, 98, 68)},    {2, 21, rgb(50, 0, 34)},    {2, 30, rgb(35, 49, 24)},
+        {2, 27, rgb(15, 34, 34)},   {2, 24, rgb(50, 34, 10)},
         // black palette entry 0 stays black everywhere
-        {0, 1, 0},
-        {0, 30, 0},
+        {0, 1, 0}, {0, 30, 0},
+        // clang-format on
     };
     for (const Case& c : cases) {
         EXPECT_EQ(colour_of(c.index, c.colour), c.expected)
