@@ -1,23 +1,33 @@
 // audio_output.cpp - the SDL audio device that the SID routine and the module player share.
 //
-// One 44,100 Hz stereo device with a small buffer (882 frames, 1/50 s) opens when the first
-// source attaches and runs until the process ends; its callback mixes the resumed sources (a
-// mono source is heard on both sides). Closing a device makes SDL wait for its thread, which on
-// some drivers sleeps out a whole buffer, so no player ever closes it: attaching, resuming and
-// detaching a source are a few atomic operations. A detach waits only until the callback is no
-// longer inside that source's fill: the callback marks itself busy before it looks whether the
-// source is still resumed, the detach clears "resumed" before it looks at "busy" (both sequentially
-// consistent), so one of the two always sees the other.
+// One 44,100 Hz stereo device with a small buffer (882 frames, 1/50 s) runs from the first
+// source's attach until the process ends; its callback mixes the resumed sources (a mono source
+// is heard on both sides). Closing a device makes SDL wait for its thread, which on some drivers
+// sleeps out a whole buffer, so no player ever closes it: attaching, resuming and detaching a
+// source are a few atomic operations. A detach waits only until the callback is no longer inside
+// that source's fill: the callback marks itself busy before it looks whether the source is still
+// resumed, the detach clears "resumed" before it looks at "busy" (both sequentially consistent),
+// so one of the two always sees the other.
 //
-// At exit (return from main or `exit` anywhere) the players' stops run first, then the device
-// closes, all before static objects are destroyed; no thread is left joinable and no callback
-// runs into freed memory. A hang-up, interrupt or termination signal whose action is still the
-// default (ending the process) is caught while the device is open: its handler only writes the
-// signal's number into a pipe, and a watcher thread then asks the players' threads to end,
-// closes the device and raises the signal again with its default action.
+// Cutting a source off where it stands is a click, so a detach takes the source's next 10 ms
+// itself, fades them out and leaves them as the source's tail, which the callback plays before
+// silence. Opening the device probes the audio drivers (over 100 ms where there is no sound
+// card), so it happens on a thread of its own: the first attach returns at once, and the sources
+// sound once the device is open.
+//
+// At exit (return from main or `exit` anywhere) the players' stops run first, the fades play out,
+// then the device closes, all before static objects are destroyed; no thread is left joinable
+// and no callback runs into freed memory. A player's thread that cannot end at once (the first
+// emulator's set-up takes half a second) is not waited for: the process then ends there with
+// its exit status, skipping the destructors of the objects that thread still uses. A hang-up,
+// interrupt or termination signal whose action is still the default (ending the process) is
+// caught while the sound runs: its handler only writes the signal's number into a pipe, and a
+// watcher thread then fades the sources, asks the players' threads to end, closes the device
+// and raises the signal again with its default action.
 #include "sound/audio_output.h"
 
 #include <SDL.h>
+#include <alsa/error.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -25,7 +35,10 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -36,29 +49,66 @@
 namespace {
 
 // ---- constants ---------------------------------------------------------------------------------
-constexpr int device_frames = 882;  // one device request: 1/50 s
-constexpr int source_count = 2;     // the SID routine and the module player
+constexpr int device_frames = 882;              // one device request: 1/50 s
+constexpr int fade_frames = sample_rate / 100;  // a detached source fades out over 10 ms
+constexpr int source_count = 2;                 // the SID routine and the module player
 // Handle of a manual output: never a source handle (those are 1..source_count).
 constexpr AudioOutput manual_handle = 0xFFFFFFFFu;
 constexpr int max_players = 4;
 constexpr int ending_signals[] = {SIGHUP, SIGINT, SIGTERM};
+// At the end, the fades must reach the speaker: after the last one the device is given this many
+// requests of silence (so no driver queue ends in sound), within this long at most.
+constexpr int drain_requests = 2;
+constexpr auto drain_limit = std::chrono::milliseconds(100);
+// How long the end waits for the device's opener thread when it is still probing drivers.
+constexpr auto opener_wait = std::chrono::milliseconds(30);
+
+enum class Device { closed, opening, open, missing };
 
 // ---- types -------------------------------------------------------------------------------------
+
+// The faded-out end of a detached source, still to be played. `lock` is held only to copy a few
+// hundred frames, by the detach that writes the tail and by the callback that plays it.
+struct Tail {
+    std::atomic_flag lock = ATOMIC_FLAG_INIT;
+    std::array<std::int16_t, fade_frames * 2> samples{};  // stereo
+    int length = 0;                                       // frames in `samples`
+    int played = 0;                                       // frames of them already played
+};
+
 struct Source {
     std::atomic<bool> attached{false};  // the slot is taken (main thread only writes it)
     std::atomic<bool> resumed{false};   // the callback asks it for samples
     std::atomic<bool> busy{false};      // the callback is inside its fill
+    std::atomic<int> fading{0};         // detaches taking its fade right now
     AudioFill fill = nullptr;           // set before `resumed`, read after it
     int channels = 0;
+    Tail tail;
+};
+
+class TailLock {
+public:
+    explicit TailLock(Tail& tail) : tail_(tail) {
+        while (tail_.lock.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+    }
+    ~TailLock() { tail_.lock.clear(std::memory_order_release); }
+    TailLock(const TailLock&) = delete;
+    TailLock& operator=(const TailLock&) = delete;
+
+private:
+    Tail& tail_;
 };
 
 // ---- state -------------------------------------------------------------------------------------
 bool manual_mode = false;                  // outputs opened now are manual
 std::atomic<SDL_AudioDeviceID> device{0};  // the shared device, 0 while closed
-bool device_missing = false;               // opening failed: no audio device, not asked again
+std::atomic<Device> device_state{Device::closed};
+std::thread opener;  // opens the device (main thread starts and joins it)
 std::array<Source, source_count> sources;
-std::vector<std::int16_t> scratch;  // one source's samples for a request (device thread)
-std::array<void (*)(), max_players> exit_stops{};    // the players' stops, in order registered
+std::vector<std::int16_t> scratch;       // one source's samples for a request (device thread)
+std::atomic<std::uint64_t> requests{0};  // requests the callback has answered
+std::atomic<std::uint64_t> last_tail_request{0};     // the request that played the end of a tail
+std::array<bool (*)(), max_players> exit_stops{};    // the players' stops, in order registered
 std::array<void (*)(), max_players> signal_halts{};  // and their halts for a signal
 std::atomic<int> player_count{0};
 bool exit_registered = false;
@@ -78,10 +128,22 @@ void mix_into(std::int16_t* out, const std::int16_t* in, int frames, int channel
     }
 }
 
+// Adds what is left of the source's tail (as much as fits) into `out`.
+void play_tail(Tail& tail, std::int16_t* out, int frames, std::uint64_t request) {
+    TailLock lock(tail);
+    const int n = std::min(frames, tail.length - tail.played);
+    if (n <= 0) return;
+    mix_into(out, tail.samples.data() + tail.played * 2, n, 2);
+    tail.played += n;
+    if (tail.played == tail.length) last_tail_request.store(request);
+}
+
 void device_callback(void*, Uint8* bytes, int length) {
     std::int16_t* out = reinterpret_cast<std::int16_t*>(bytes);
     const int frames = length / 4;
+    const std::uint64_t request = requests.load(std::memory_order_relaxed) + 1;
     std::fill(out, out + frames * 2, 0);
+    for (Source& s : sources) play_tail(s.tail, out, frames, request);
     for (Source& s : sources) {
         if (!s.resumed.load()) continue;
         s.busy.store(true);
@@ -91,6 +153,104 @@ void device_callback(void*, Uint8* bytes, int length) {
         }
         s.busy.store(false);
     }
+    requests.store(request);
+}
+
+// Takes the source's next samples (the callback is out of its fill and will not enter it again)
+// and makes them its tail, fading from full level to silence, over what is left of an earlier
+// tail.
+void take_fade(Source& s) {
+    std::array<std::int16_t, fade_frames * 2> next{};
+    s.fill(next.data(), fade_frames);
+    TailLock lock(s.tail);
+    Tail& tail = s.tail;
+    const int left = tail.length - tail.played;
+    for (int f = 0; f < fade_frames; ++f) {
+        // Most of the level goes in the first milliseconds, the rest glides into silence.
+        const double left_of_fade = 1.0 - static_cast<double>(f + 1) / fade_frames;
+        const double gain = left_of_fade * left_of_fade * left_of_fade;
+        for (int c = 0; c < 2; ++c) {
+            const int earlier = f < left ? tail.samples[(tail.played + f) * 2 + c] : 0;
+            const int faded = static_cast<int>(
+                std::lround(next[f * s.channels + (s.channels == 2 ? c : 0)] * gain));
+            tail.samples[f * 2 + c] =
+                static_cast<std::int16_t>(std::clamp(earlier + faded, -32768, 32767));
+        }
+    }
+    tail.length = fade_frames;
+    tail.played = 0;
+}
+
+// Stops asking the source for samples; if it was heard, its next samples fade out as its tail.
+// Returns once no callback and no other detach is inside the source's fill.
+void fade_out(Source& s) {
+    s.fading.fetch_add(1);
+    const bool was_resumed = s.resumed.exchange(false);
+    while (s.busy.load()) std::this_thread::yield();
+    if (was_resumed && device.load() != 0) take_fade(s);
+    s.fading.fetch_sub(1);
+    while (s.fading.load() != 0) std::this_thread::yield();
+}
+
+// Waits (a few device requests at most) until every tail has been played and the device has been
+// given silence after it.
+void drain_tails() {
+    const auto give_up = std::chrono::steady_clock::now() + drain_limit;
+    while (device.load() != 0 && std::chrono::steady_clock::now() < give_up) {
+        bool playing = false;
+        for (Source& s : sources) {
+            TailLock lock(s.tail);
+            playing = playing || s.tail.played < s.tail.length;
+        }
+        if (!playing && requests.load() >= last_tail_request.load() + drain_requests) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// ALSA's library prints its own complaints (eight lines where there is no sound card) while SDL
+// probes it; the program has nothing to say about a missing sound card, it plays silently.
+void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
+
+// The opener thread: opens the device, or finds there is none.
+void open_device() {
+    snd_lib_error_set_handler(quiet_alsa);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        device_state.store(Device::missing);
+        return;
+    }
+    SDL_AudioSpec want{};
+    want.freq = sample_rate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = device_frames;
+    want.callback = device_callback;
+    scratch.assign(static_cast<std::size_t>(device_frames) * 2, 0);
+    // No changes allowed: SDL converts, and the callback always gets the frames asked for.
+    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (id == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        device_state.store(Device::missing);
+        return;
+    }
+    device.store(id);
+    SDL_PauseAudioDevice(id, 0);  // plays silence until a source is resumed
+    device_state.store(Device::open);
+}
+
+// Joins the opener thread once it has finished, waiting up to `limit` for it; false when it is
+// still probing drivers (it is then left to the end of the process).
+bool join_opener(std::chrono::milliseconds limit) {
+    if (!opener.joinable()) return true;
+    const auto give_up = std::chrono::steady_clock::now() + limit;
+    while (device_state.load() == Device::opening) {
+        if (std::chrono::steady_clock::now() >= give_up) {
+            opener.detach();
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    opener.join();
+    return true;
 }
 
 void close_device() {
@@ -108,19 +268,24 @@ void end_signal_watch() {
     close(signal_read_fd);
 }
 
-void run_exit_stops() {
+// Runs as the process exits, with its exit status.
+void run_exit_stops(int status, void*) {
     end_signal_watch();
-    for (int i = player_count.load() - 1; i >= 0; --i) exit_stops[i]();
+    bool all_ended = join_opener(opener_wait);
+    for (int i = player_count.load() - 1; i >= 0; --i) all_ended = exit_stops[i]() && all_ended;
+    drain_tails();
     close_device();
+    if (!all_ended) {  // a thread still runs in objects that the destructors would free
+        std::fflush(nullptr);
+        _exit(status);
+    }
 }
 
 // The watcher's work for a signal that ends the process.
 void end_by_signal(int sig) {
+    for (Source& s : sources) fade_out(s);
     for (int i = player_count.load() - 1; i >= 0; --i) signal_halts[i]();
-    for (Source& s : sources) {
-        s.resumed.store(false);
-        while (s.busy.load()) std::this_thread::yield();
-    }
+    drain_tails();
     const SDL_AudioDeviceID id = device.exchange(0);
     if (id != 0) SDL_CloseAudioDevice(id);
     std::signal(sig, SIG_DFL);
@@ -173,34 +338,24 @@ void start_signal_watch() {
 void register_exit() {
     if (exit_registered) return;
     exit_registered = true;
-    std::atexit(run_exit_stops);
+    on_exit(run_exit_stops, nullptr);
 }
 
-// Opens the device once. Without one, trying again costs every start a few milliseconds of
-// driver probing (and the drivers' complaints), so the answer is kept.
-bool open_device() {
-    if (device.load() != 0) return true;
-    if (device_missing) return false;
-    device_missing = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    SDL_AudioSpec want{};
-    want.freq = sample_rate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = device_frames;
-    want.callback = device_callback;
-    // No changes allowed: SDL converts, and the callback always gets the frames asked for.
-    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (id == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+// Starts opening the device unless it is open, being opened or known to be missing. Without one,
+// trying again would cost every start the drivers' probing, so the answer is kept.
+bool device_may_play() {
+    Device state = device_state.load();
+    if (state == Device::missing) {
+        if (opener.joinable()) opener.join();
         return false;
     }
-    scratch.assign(static_cast<std::size_t>(device_frames) * 2, 0);
-    device.store(id);
-    device_missing = false;
-    register_exit();
-    start_signal_watch();
-    SDL_PauseAudioDevice(id, 0);  // plays silence until a source is resumed
+    if (state == Device::closed) {
+        if (opener.joinable()) opener.join();
+        register_exit();
+        start_signal_watch();
+        device_state.store(Device::opening);
+        opener = std::thread(open_device);
+    }
     return true;
 }
 
@@ -217,13 +372,21 @@ void sound_close_device() {
     for (Source& s : sources) {
         if (s.attached.load()) return;  // a player still uses it
     }
+    sound_wait_device();
+    if (opener.joinable()) opener.join();
     close_device();
-    device_missing = false;
+    device_state.store(Device::closed);
+}
+
+void sound_wait_device() {
+    while (device_state.load() == Device::opening) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 AudioOutput audio_output_open(int channels, AudioFill fill) {
     if (manual_mode) return manual_handle;
-    if (!open_device()) return 0;
+    if (!device_may_play()) return 0;
     for (int i = 0; i < source_count; ++i) {
         Source& s = sources[i];
         if (s.attached.load()) continue;
@@ -242,14 +405,13 @@ void audio_output_resume(AudioOutput output) {
 void audio_output_close(AudioOutput output) {
     Source* s = source_of(output);
     if (s == nullptr) return;
-    s->resumed.store(false);
-    while (s->busy.load()) std::this_thread::yield();
+    fade_out(*s);
     s->attached.store(false);
 }
 
 bool audio_output_is_manual(AudioOutput output) { return output == manual_handle; }
 
-void audio_output_at_end(void (*at_exit)(), void (*at_signal)()) {
+void audio_output_at_end(bool (*at_exit)(), void (*at_signal)()) {
     const int n = player_count.load();
     if (n == max_players) return;
     exit_stops[n] = at_exit;

@@ -15,16 +15,19 @@ using AudioFill = void (*)(std::int16_t* out, int frames);
 // Handle of an attached source; 0 means none.
 using AudioOutput = std::uint32_t;
 
-// Attaches a 44,100 Hz source of 1 or 2 channels, paused (opening the device on first use).
-// Returns 0 when there is no audio device (normal: play silently) or no free source.
+// Attaches a 44,100 Hz source of 1 or 2 channels, paused. The first use starts opening the device
+// on a thread of its own and returns at once; the source sounds once the device is open. Returns
+// 0 once it is known that there is no audio device (normal: play silently), or with no free
+// source.
 AudioOutput audio_output_open(int channels, AudioFill fill);
 
 // Starts asking the source for samples.
 void audio_output_resume(AudioOutput output);
 
-// Detaches the source: silent from the device's next request on. Returns as soon as no request
-// is inside the source's fill (a copy of a few hundred samples at most), never waiting for the
-// device itself.
+// Detaches the source: if it was resumed, its next 10 ms are taken from its fill at once and
+// played fading out to silence, so a stop never clicks; nothing more is asked of it. Returns as
+// soon as no request is inside the source's fill (a copy of a few hundred samples at most),
+// never waiting for the device itself.
 void audio_output_close(AudioOutput output);
 
 // True when `output` is the test's stand-in rather than a source on the SDL device.
@@ -33,8 +36,9 @@ bool audio_output_is_manual(AudioOutput output);
 // How a player's thread ends with the process; each player registers once, when it first starts
 // its thread. `at_exit` runs when the process ends through exit (return from main, or `exit` from
 // any library), on that thread, before the device closes and before static objects are
-// destroyed. `at_signal` runs when a hang-up, interrupt or termination signal that nothing else
-// handles ends the process, on the sound layer's own watcher thread while the others may still
-// run: it only asks the player's thread to end and waits a moment for it. The device then closes
-// and the signal ends the process as it would have.
-void audio_output_at_end(void (*at_exit)(), void (*at_signal)());
+// destroyed; it returns false when its thread could not end at once and still runs (the process
+// then ends without destroying static objects). `at_signal` runs when a hang-up, interrupt or
+// termination signal that nothing else handles ends the process, on the sound layer's own watcher
+// thread while the others may still run: it only asks the player's thread to end and waits a moment
+// for it. The device then closes and the signal ends the process as it would have.
+void audio_output_at_end(bool (*at_exit)(), void (*at_signal)());

@@ -13,6 +13,9 @@ void sound_use_manual_output(bool on);
 // The program keeps it open to the end.
 void sound_close_device();
 
+// Waits until the device that the first output started opening is open or known to be missing.
+void sound_wait_device();
+
 // Waits (up to 2 s) until the SID routine's thread has taken the tune of the last sid_play_tune:
 // built its emulator, or found that there is nothing to build.
 void sid_wait_loaded();

@@ -42,6 +42,9 @@ constexpr int samples_per_play = 882;  // one play call of the tune: 1/50 s
 constexpr int plays_per_buffer = 8;
 constexpr int buffer_samples = samples_per_play * plays_per_buffer;
 constexpr auto manual_wait = std::chrono::seconds(2);
+// How long the end of the process waits for the thread (it ends within a play call, unless it is
+// building an emulator).
+constexpr auto end_wait = std::chrono::milliseconds(20);
 
 // ---- types -------------------------------------------------------------------------------------
 struct Buffer {
@@ -190,34 +193,37 @@ void worker_loop() {
     }
 }
 
-void stop_worker() {
-    if (!sid.worker.joinable()) return;
+// Asks the thread to end and waits up to `limit` for it; false while it is still running (inside
+// an emulator's set-up, which cannot be cut short).
+bool end_worker(std::chrono::milliseconds limit) {
     {
         std::lock_guard<std::mutex> lock(sid.request_mutex);
         sid.quit = true;
     }
     wake_worker();
-    sid.worker.join();
-}
-
-// At exit: silence, detach and end the thread, so nothing is left running or joinable.
-void shut_down() {
-    sid_stop();
-    stop_worker();
-}
-
-// For a signal that ends the process: the thread ends (a moment's wait for it at most).
-void halt() {
-    {
-        std::lock_guard<std::mutex> lock(sid.request_mutex);
-        sid.quit = true;
-    }
-    wake_worker();
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-    while (sid.worker_running.load() && std::chrono::steady_clock::now() < give_up) {
+    const auto give_up = std::chrono::steady_clock::now() + limit;
+    while (sid.worker_running.load()) {
+        if (std::chrono::steady_clock::now() >= give_up) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    return true;
 }
+
+// At exit: silence, detach and end the thread, so nothing is left running or joinable; a thread
+// still building its first emulator is left to the end of the process.
+bool shut_down() {
+    sid_stop();
+    if (!sid.worker.joinable()) return true;
+    if (!end_worker(end_wait)) {
+        sid.worker.detach();  // the process ends without waiting for it
+        return false;
+    }
+    sid.worker.join();
+    return true;
+}
+
+// For a signal that ends the process: the thread is asked to end (a moment's wait for it).
+void halt() { end_worker(end_wait); }
 
 void start_worker() {
     if (sid.worker.joinable()) return;
@@ -259,9 +265,9 @@ void sid_resume() {
 
 void sid_stop() {
     if (sid.output == 0) return;
+    audio_output_close(sid.output);  // fades out what plays; the callback is out of the buffers
     sid.wanted.store(0, std::memory_order_release);
     sid.heard.store(0, std::memory_order_release);
-    audio_output_close(sid.output);  // the callback is out of the buffers from here on
     sid.output = 0;
     sid.manual_resumed = false;
     empty_stale(0);

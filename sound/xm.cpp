@@ -228,9 +228,10 @@ void stop_mixer() {
 }
 
 // At exit: the mixer thread ends and the module is released, so no thread is left joinable.
-void shut_down() {
+bool shut_down() {
     xm_stop();
     xm_free();
+    return true;
 }
 
 // For a signal that ends the process: the mixer stops mixing (a moment's wait for it at most).

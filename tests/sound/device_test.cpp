@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -123,6 +124,12 @@ TEST_F(Device, TuneAndModuleShareTheOneDevice) {
 TEST_F(Device, WithoutAnAudioDeviceEveryCallReturnsAndNothingPlays) {
     setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
     const auto tune = fixtures::make_psid();
+    // The first start looks for the device off the caller's thread; once none is found, a
+    // start attaches nothing.
+    sid_play_tune(tune.data(), tune.size(), 0);
+    sid_resume();
+    sound_wait_device();
+    sid_stop();
     sid_play_tune(tune.data(), tune.size(), 0);
     sid_resume();
     EXPECT_FALSE(sid_output_open());
@@ -137,6 +144,64 @@ TEST_F(Device, WithoutAnAudioDeviceEveryCallReturnsAndNothingPlays) {
     xm_stop();
     xm_free();
     EXPECT_EQ(xm_get_channels(), 0);
+}
+
+// The mean absolute sample of `frames` stereo frames from `first` on, in percent of full scale.
+double level_percent(const std::vector<std::int16_t>& stereo, std::size_t first,
+                     std::size_t frames) {
+    double sum = 0;
+    for (std::size_t i = first * 2; i < (first + frames) * 2; ++i) sum += std::abs(stereo[i]);
+    return sum / (frames * 2) / 32768 * 100;
+}
+
+TEST_F(Device, AStopFadesOutWhatPlaysInsteadOfCuttingIt) {
+    // A cut leaves the music's own level right before the silence, an audible click; a fade of
+    // 10 ms leaves almost nothing in its last 2 ms, from full level 12 ms before the silence.
+    struct Case {
+        const char* player;
+        void (*start)();
+        int play_ms;
+        void (*stop)();
+    };
+    static const auto tune = fixtures::make_psid();
+    static const auto module = fixtures::make_module();
+    const Case cases[] = {
+        {"tune",
+         [] {
+             sid_play_tune(tune.data(), tune.size(), 0);
+             sid_resume();
+         },
+         1500, sid_stop},
+        {"module",
+         [] {
+             xm_load_from_memory(module.bytes.data(), module.bytes.size());
+             xm_play();
+         },
+         400, xm_stop},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.player);
+        use_disk();
+        c.start();
+        wait_ms(c.play_ms);
+        c.stop();
+        wait_ms(100);
+        sound_close_device();
+        const auto stereo = fixtures::read_samples(capture);
+        std::size_t silence = stereo.size() / 2;
+        while (silence > 0 && stereo[silence * 2 - 1] == 0 && stereo[silence * 2 - 2] == 0)
+            --silence;
+        const std::size_t two_ms = 88, fade = 441;
+        ASSERT_GT(silence, 4000u) << "nothing played";
+        ASSERT_GE(stereo.size() / 2 - silence, two_ms) << "the capture ends in sound";
+        const double earlier = level_percent(stereo, silence - fade - two_ms - 44, two_ms);
+        const double last = level_percent(stereo, silence - two_ms, two_ms);
+        EXPECT_GT(earlier, 1.0) << "the stop came where the sound was quiet anyway";
+        EXPECT_LT(last, 0.5);
+        EXPECT_LT(last, earlier / 5);
+        std::remove(capture.c_str());
+        capture.clear();
+    }
 }
 
 }  // namespace
