@@ -203,6 +203,8 @@ class BadContent(unittest.TestCase):
             ("page02.txt", b"@heading THE MONTH OF AUGUST 2010\n",
              b"@heading THE MONTH OF AUGUST 2010\nA line the heading would drop.\n", 1,
              "takes no lines below it"),
+            # The style is a fault of the logo line, not of the @group line above it.
+            ("groups.txt", b"logo: tall", b"logo: tallest", 0, "unknown logo style 'tallest'"),
         ]
         for name, old, new, offset, reason in cases:
             with self.subTest(name=name, new=new[:60]):
