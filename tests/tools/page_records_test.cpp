@@ -136,6 +136,14 @@ TEST_F(PageRecords, EveryPageMustBeGivenExactlyOnce) {
     fs::remove(file(12));
     EXPECT_EQ(convert(), 1);
     EXPECT_NE(errors.find("no page file gives page(s) 12"), std::string::npos) << errors;
+    // No one file lacks the page: the one line names the files that were read, and only those.
+    EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+    for (int page = 1; page <= 20; ++page) {
+        const std::string name = file(page).string();
+        const bool named = errors.find(name + ", ") != std::string::npos ||
+                           errors.find(name + ": ") != std::string::npos;
+        EXPECT_EQ(named, page != 12) << page << ": " << errors;
+    }
 }
 
 TEST_F(PageRecords, EndMarkerMustLieWithinTheLinesThatAreScanned) {

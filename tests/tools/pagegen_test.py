@@ -148,14 +148,25 @@ class BadContent(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp()
         self.content = os.path.join(self.folder, "content")
-        shutil.copytree(CONTENT, self.content)
+        self.music = os.path.join(self.folder, "music")
+        self.copy()
 
     def tearDown(self):
         shutil.rmtree(self.folder)
 
+    def copy(self):
+        """Fresh copies of the content and of the music titles."""
+        for source, copy in ((CONTENT, self.content), (MUSIC, self.music)):
+            shutil.rmtree(copy, ignore_errors=True)
+            shutil.copytree(source, copy)
+
+    def path(self, name):
+        """A content file by its name; a music title file as music/NAME."""
+        return os.path.join(self.folder if name.startswith("music/") else self.content, name)
+
     def edit(self, name, old, new, count=1):
         """Replaces `old` in a content file; returns the line number where it stood."""
-        path = os.path.join(self.content, name)
+        path = self.path(name)
         with open(path, "rb") as source:
             data = source.read()
         at = data.index(old)
@@ -165,10 +176,9 @@ class BadContent(unittest.TestCase):
 
     def expect_error(self, name, line, reason):
         with self.assertRaises(LayoutError) as caught:
-            issue.build_all(self.content, MUSIC)
+            issue.build_all(self.content, self.music)
         message = str(caught.exception)
-        self.assertTrue(message.startswith(f"{os.path.join(self.content, name)}:{line}: "),
-                        message)
+        self.assertTrue(message.startswith(f"{self.path(name)}:{line}: "), message[:300])
         self.assertIn(reason, message)
 
     def test_faults_name_their_file_and_line(self):
@@ -193,16 +203,36 @@ class BadContent(unittest.TestCase):
             ("page02.txt", b"@heading THE MONTH OF AUGUST 2010\n",
              b"@heading THE MONTH OF AUGUST 2010\nA line the heading would drop.\n", 1,
              "takes no lines below it"),
+            # The style is a fault of the logo line, not of the @group line above it.
+            ("groups.txt", b"logo: tall", b"logo: tallest", 0, "unknown logo style 'tallest'"),
         ]
         for name, old, new, offset, reason in cases:
-            with self.subTest(name=name, new=new):
-                shutil.rmtree(self.content)
-                shutil.copytree(CONTENT, self.content)
+            with self.subTest(name=name, new=new[:60]):
+                self.copy()
                 line = self.edit(name, old, new) + offset
                 if reason:
                     self.expect_error(name, line, reason)
                 else:
-                    issue.build_all(self.content, MUSIC)  # a blank line changes nothing
+                    issue.build_all(self.content, self.music)  # a blank line changes nothing
+
+    def test_a_number_of_thousands_of_digits_is_an_error_on_its_line(self):
+        # Past 4,300 digits int() gives up with a traceback of its own; leading zeros count.
+        many = b"9" * 5000
+        cases = [
+            # (file, text, replacement)
+            ("standings.txt", b"|  1385", b"|  " + many),
+            ("standings.txt", b"|  1124.6", b"|  " + many + b".6"),
+            ("standings.txt", b"|  11.0", b"|  -" + many + b".0"),
+            ("page12.txt", b"@category dvd 1.5", b"@category dvd " + many + b".5"),
+            ("groups.txt", b"space: 2", b"space: " + b"0" * 4999 + b"2"),
+            ("page10.txt", b"@banner INSTRUCTIONS 6", b"@banner INSTRUCTIONS " + many),
+            ("page09.txt", b"1 October - Halbrook", many + b" October - Halbrook"),
+            ("music/modules.txt", b"1|Excalibur", b"0" * 4999 + b"1|Excalibur"),
+        ]
+        for name, old, new in cases:
+            with self.subTest(name=name, old=old):
+                self.copy()
+                self.expect_error(name, self.edit(name, old, new), "has 5,000 digits")
 
     def test_an_empty_block_is_an_error(self):
         line = self.edit("page16.txt", b"@text\nWant your group", b"@text\n\n# Want your group")
@@ -217,7 +247,7 @@ class BadContent(unittest.TestCase):
     def test_a_missing_file_is_named(self):
         os.remove(os.path.join(self.content, "page05.txt"))
         with self.assertRaises(LayoutError) as caught:
-            issue.build_all(self.content, MUSIC)
+            issue.build_all(self.content, self.music)
         self.assertTrue(str(caught.exception).startswith(
             os.path.join(self.content, "page05.txt") + ": cannot read"), str(caught.exception))
 

@@ -208,7 +208,8 @@ def main(argv):
             origin[page] = header
         missing = [str(p) for p in range(1, PAGES + 1) if p not in pages]
         if missing:
-            raise PageError("pages", f"no page file gives page(s) {', '.join(missing)}")
+            # No one file is at fault: the error names every file that was read.
+            raise PageError(", ".join(paths), f"no page file gives page(s) {', '.join(missing)}")
     except (PageError, OSError) as error:
         print(f"page_records: {error}", file=sys.stderr)
         return 1

@@ -3,6 +3,7 @@ three charts worked out from them, so that every page quotes the same numbers.""
 
 import re
 
+from .art import LOGO_STYLES
 from .line import LayoutError, located, COLOUR_CODES
 from .source import (read_blocks, read_lines, every, points_tenths, whole_number, is_comment,
                      ARGUMENT, BODY)
@@ -101,6 +102,10 @@ def group_line(group, raw, scoring, in_comment, in_correction, where):
             raise LayoutError(f"a tag is letters and digits: {value!r}")
         group.tag = value
     elif key == "logo":
+        # Checked here, where the style is written, not when the logo is drawn.
+        if value not in LOGO_STYLES:
+            raise LayoutError(f"unknown logo style {value!r} (the styles: "
+                              f"{', '.join(LOGO_STYLES)})")
         group.logo = value
     elif key == "colour":
         if len(value) != 1 or value not in COLOUR_CODES:

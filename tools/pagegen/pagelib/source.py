@@ -12,6 +12,9 @@ import re
 from .line import LayoutError, located, to_bytes
 
 DIGITS = re.compile(r"[0-9]+")
+# No figure of the issue comes near this many digits. A longer number is refused by its length
+# before int() reads it: int() itself gives up past 4,300 digits, and not with a FILE:LINE.
+MOST_DIGITS = 9
 
 
 def read_lines(path):
@@ -145,9 +148,17 @@ def every(blocks, name):
     return [b for b in blocks if b.name == name]
 
 
+def digits_value(digits, what):
+    """The value of a run of ASCII digits, once its length shows it is a figure at all."""
+    if len(digits) > MOST_DIGITS:
+        raise LayoutError(f"{what} has {len(digits):,} digits, more than any figure here "
+                          f"({MOST_DIGITS} at most)")
+    return int(digits)
+
+
 def whole_number(text, low, high, what):
     """A count written in ASCII digits, within low..high."""
-    if not DIGITS.fullmatch(text) or not low <= int(text) <= high:
+    if not DIGITS.fullmatch(text) or not low <= digits_value(text, what) <= high:
         raise LayoutError(f"{what} must be a whole number from {low} to {high}: {text!r}")
     return int(text)
 
@@ -159,7 +170,7 @@ def points_tenths(text, limit=999999):
     whole, _, tenth = text[1:].partition(".") if negative else text.partition(".")
     if not DIGITS.fullmatch(whole) or not re.fullmatch(r"[0-9]", tenth):
         raise LayoutError(f"points must have one decimal: {text!r}")
-    value = int(whole) * 10 + int(tenth)
+    value = digits_value(whole, "a figure of points") * 10 + int(tenth)
     if value > limit:
         raise LayoutError(f"points {text} are more than {tenths_text(limit)}")
     return -value if negative else value
