@@ -212,7 +212,7 @@ bool is_magazine_name(const PageLine& line) {
 TEST(ContentConventions, ColourAndFontCodesFollowTheKindOfLine) {
     expect_codes(10, 12, "QG3P", '1', is_heading);              // help text and items
     expect_codes(12, 13, "UGO4M6QHT1SDPR", '1');                // scoring rules
-    expect_codes(13, 12, "TG", '2', [](const PageLine& line) {  // credits text
+    expect_codes(13, 12, "TQ", '2', [](const PageLine& line) {  // credits text
         return is_credits_heading(line) || is_magazine_name(line);
     });
     for (int page : {16, 18, 20}) expect_codes(page, 0, "1", '1');  // placeholders

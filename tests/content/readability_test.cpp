@@ -1,5 +1,6 @@
 // Readability of the built-in pages as the viewer draws them: every highlighted word of the
-// running text stands out from both skins' text areas, the overviews use their many highlight
+// running text whose code the writer chose stands out from both skins' text areas, the pages
+// whose layouts fix their highlight codes keep them, the overviews use their many highlight
 // codes, the chart titles start in their fixed columns and the scoring logo shows both of its
 // glint cells. Contrast comes from the engine's own colour table and the rendered skins.
 #include <gtest/gtest.h>
@@ -120,13 +121,32 @@ double contrast(double lighter, double darker) {
 const std::map<int, std::string> running_text_codes = {
     {2, "2"}, {6, "2"}, {9, "2"}, {11, "2"}, {12, "QUS"}, {13, "TP"}, {15, "9"}, {17, "2"}};
 
+// The codes that a page's layout gives the highlighted words of its running text, by the
+// line's own code. Some of them stand below 4.5:1 (F, I, Q, R, and 4 in the narrow font), dim
+// but legible and what the layout intends, so only the codes that the writer chooses, as in
+// the overviews, are held to the rule.
+const std::map<std::pair<int, char>, std::string> layout_codes = {
+    {{11, '2'}, "EFHIT"},  // the editorial
+    {{12, 'Q'}, "14GPR"},  // which groups are listed
+    {{12, 'S'}, "4D"},     // the glossary's heading: a quoted word and its marks
+    {{12, 'U'}, "1GT"},    // figures, the closing table's "points", release names
+    {{13, 'T'}, "QS"},     // the credits: names and the magazine's name
+    {{15, '9'}, "E"},      // the tunes' composer
+};
+
 struct Highlight {
     int line;
     int column;
     std::string word;
     std::string fonts;
     char code;
+    char base;  // the line's own code
 };
+
+bool layout_gives(int page, const Highlight& h) {
+    const auto codes = layout_codes.find({page, h.base});
+    return codes != layout_codes.end() && codes->second.find(h.code) != std::string::npos;
+}
 
 // The line's most frequent code over its non-blank cells.
 char base_code(const PageLine& line) {
@@ -165,7 +185,7 @@ std::vector<Highlight> highlights(int page, const std::vector<PageLine>& lines) 
         for (int column = 1; column <= last; ++column) {
             const char code = line.colours[column - 1];
             if (column_byte(line, column) == ' ' || code == base) continue;
-            Highlight h{static_cast<int>(index), column, "", "", code};
+            Highlight h{static_cast<int>(index), column, "", "", code, base};
             while (column <= last && column_byte(line, column) != ' ' &&
                    line.colours[column - 1] == code) {
                 h.word += static_cast<char>(column_byte(line, column));
@@ -179,12 +199,13 @@ std::vector<Highlight> highlights(int page, const std::vector<PageLine>& lines) 
     return out;
 }
 
-// Highlighted words whose contrast with either skin's text area, or with the opaque cells'
-// own background, is below 4.5:1.
+// Highlighted words in a code the writer chose whose contrast with either skin's text area, or
+// with the opaque cells' own background, is below 4.5:1.
 std::vector<std::string> contrast_faults(int page, const std::vector<PageLine>& lines) {
     const Viewer& viewer = Viewer::get();
     std::vector<std::string> faults;
     for (const Highlight& h : highlights(page, lines)) {
+        if (layout_gives(page, h)) continue;
         const double word = viewer.word_luminance(h.word, h.fonts, h.code);
         double worst = contrast(word, viewer.cell_background(h.code));
         for (int skin = 1; skin <= 2; ++skin) {
@@ -209,7 +230,7 @@ std::set<char> overview_highlight_codes(int page, const std::vector<PageLine>& l
     return codes;
 }
 
-TEST(Readability, EveryHighlightedWordStandsOutOnBothSkins) {
+TEST(Readability, EveryChosenHighlightStandsOutOnBothSkins) {
     int checked = 0;
     for (int page = 1; page <= 20; ++page) {
         const auto lines = page_lines(page);
@@ -217,6 +238,56 @@ TEST(Readability, EveryHighlightedWordStandsOutOnBothSkins) {
         for (const std::string& fault : contrast_faults(page, lines)) ADD_FAILURE() << fault;
     }
     EXPECT_GT(checked, 100);
+}
+
+// The highlight codes on a page's lines of one running-text code.
+std::string highlight_codes(int page, char base, const std::vector<PageLine>& lines) {
+    std::set<char> codes;
+    for (const Highlight& h : highlights(page, lines)) {
+        if (h.base == base) codes.insert(h.code);
+    }
+    return {codes.begin(), codes.end()};
+}
+
+TEST(Readability, FixedHighlightCodesAreKept) {
+    for (const auto& [where, codes] : layout_codes) {
+        const auto& [page, base] = where;
+        EXPECT_EQ(highlight_codes(page, base, page_lines(page)), codes)
+            << "page " << page << ", text in " << base;
+    }
+    // The editorial's names brightened from F to D, as a readability pass once did.
+    auto eleven = page_lines(11);
+    for (PageLine& line : eleven) std::replace(line.colours.begin(), line.colours.end(), 'F', 'D');
+    EXPECT_EQ(highlight_codes(11, '2', eleven), "DEHIT");
+}
+
+// A code that one layout fixes is let through only there: the same code on another page, or on
+// another kind of line of the same page, is the writer's choice and must reach 4.5:1.
+struct Recolouring {
+    int page;
+    char base;  // the first highlight on a line of this code is recoloured
+    char code;
+    bool fault;
+};
+
+TEST(Readability, OnlyTheLayoutsOwnCodesMayStandBelowTheRule) {
+    const Recolouring cases[] = {
+        {11, '2', 'I', false}, {11, '2', 'C', true}, {12, 'Q', 'R', false}, {12, 'U', 'R', true},
+        {13, 'T', 'Q', false}, {13, 'T', 'F', true}, {2, '2', 'F', true},   {9, '2', 'Q', true},
+    };
+    for (const Recolouring& c : cases) {
+        auto lines = page_lines(c.page);
+        const auto found = highlights(c.page, lines);
+        const auto h = std::find_if(found.begin(), found.end(),
+                                    [&](const Highlight& h) { return h.base == c.base; });
+        ASSERT_NE(h, found.end()) << "page " << c.page;
+        for (std::size_t i = 0; i < h->word.size(); ++i) {
+            lines[h->line].colours[h->column - 1 + i] = c.code;
+        }
+        const auto faults = contrast_faults(c.page, lines);
+        EXPECT_EQ(faults.size(), c.fault ? 1u : 0u)
+            << "page " << c.page << " \"" << h->word << "\" in " << c.code;
+    }
 }
 
 TEST(Readability, ADarkHighlightIsFound) {

@@ -128,6 +128,22 @@ class Art(unittest.TestCase):
         with self.assertRaises(LayoutError):
             art.framed_banner("INSTRUCTIONS", 10, list("QRONMMNORQ"), "2")
 
+    def test_the_history_banners_o_closes_below_its_shaded_sides(self):
+        # Mirrored, the O closes in its sixth row and stands on two shaded feet: an omega.
+        def cells(line, first):  # the five cells of a letter from column `first`
+            return line.text.ljust(80)[first - 1:first + 4]
+
+        lines = chart_pages.history_banner("MO", list("UTSSSSSS"))
+        o_rows = ["".join("." if byte == 32 else "#" for byte in cells(line, 22))
+                  for line in lines[5:]]
+        self.assertEqual(o_rows, ["#...#", "#...#", ".###."])
+        self.assertEqual(cells(lines[5], 22)[0], art.FULL_BLOCK)
+        self.assertEqual(cells(lines[6], 22)[0], art.SHADE_DARK)
+        self.assertEqual(set(cells(lines[7], 22)[1:4]), {art.SHADE_MEDIUM, art.SHADE_LIGHT})
+        # The letter beside it keeps its mirror.
+        alone = chart_pages.history_banner("M", list("UTSSSSSS"))
+        self.assertEqual([cells(line, 16) for line in lines], [cells(line, 16) for line in alone])
+
     def test_logos_fill_their_lines_in_one_colour(self):
         for style in art.LOGO_STYLES:
             lines = art.logo("Cobalt Tortoise", style, "K")

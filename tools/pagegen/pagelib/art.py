@@ -60,14 +60,21 @@ def framed_banner(word, first_column, colours, font, side_colours=None, bar_colo
     return lines
 
 
-def reflected_rows(word):
+def reflected_rows(word, lower_rows=None):
     """Six rows of letters and two reflection rows in shades, as rows of code page 437 bytes
-    (0 where empty): the letters' last two rows mirrored below them, fading out."""
+    (0 where empty): the letters' last two rows mirrored below them, fading out. `lower_rows`
+    maps a letter to its own last row and two shade rows ('#' and '.'), for a letter whose
+    mirror would read as another one."""
     grid = pixels(word)
-    rows = [[FULL_BLOCK if on else 0 for on in row] for row in grid]
-    rows.append([SHADE_DARK if on else 0 for on in grid[5]])
+    last, dark, fading = list(grid[5]), list(grid[5]), list(grid[4])
+    for index, letter in enumerate(word.upper()):
+        start = index * (letters.WIDTH + 1)
+        for row, pattern in zip((last, dark, fading), (lower_rows or {}).get(letter, ())):
+            row[start:start + letters.WIDTH] = [c == "#" for c in pattern]
+    rows = [[FULL_BLOCK if on else 0 for on in row] for row in grid[:5] + [last]]
+    rows.append([SHADE_DARK if on else 0 for on in dark])
     rows.append([(SHADE_MEDIUM if i % 2 == 0 else SHADE_LIGHT) if on else 0
-                 for i, on in enumerate(grid[4])])
+                 for i, on in enumerate(fading)])
     return rows
 
 

@@ -59,9 +59,14 @@ def chart_page(number, rows, blocks, box_font, last_bottom_font=None):
 
 # --- histories --------------------------------------------------------------------------------
 
+# Mirrored, the O's closed bottom stands on two shaded feet and reads as an omega; on the
+# histories' banner its sides run on into the shades and close there.
+HISTORY_LOWER_ROWS = {"O": ("#...#", "#...#", ".###.")}
+
+
 def history_banner(word, colours):
     lines = []
-    for index, row in enumerate(art.reflected_rows(word)):
+    for index, row in enumerate(art.reflected_rows(word, HISTORY_LOWER_ROWS)):
         lines.append(art.art_line(16, row, colours[index], "2"))
     return lines
 
