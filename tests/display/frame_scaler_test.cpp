@@ -25,6 +25,12 @@ TEST(FrameLayout, LargestRectangleOfTheFramesAspectCentred) {
         {1280, 1024, {0, 32, 1280, 960}},    // tall: bars above and below
         {640, 480, {0, 0, 640, 480}},        // smaller than the frame
         {0, 600, {0, 0, 0, 0}},              // no screen
+        // The other side rounded to nearest: 1066 2/3 is 1067, so 213 columns of bars, 106 left.
+        {1280, 800, {106, 0, 1067, 800}},
+        {1920, 1280, {106, 0, 1707, 1280}},  // 1706 2/3
+        {3000, 2000, {166, 0, 2667, 2000}},  // 2666 2/3
+        {2560, 1600, {213, 0, 2133, 1600}},  // 2133 1/3 stays 2133
+        {1001, 1000, {0, 124, 1001, 751}},   // tall: 750 3/4
     };
     for (const Case& c : cases) {
         const FrameLayout l = frame_layout(800, 600, c.screen_width, c.screen_height);
@@ -54,6 +60,29 @@ TEST(FrameCoordinate, ScreenPixelsMapToTheFramePixelUnderTheirCentre) {
     for (const Case& c : cases)
         EXPECT_EQ(frame_coordinate(c.screen, c.start, c.size, 800), c.frame)
             << c.screen << " on " << c.start << "+" << c.size;
+}
+
+// Where a screen pixel's left edge and its centre lie over different frame pixels, the centre
+// decides (the edge would give one less).
+TEST(FrameCoordinate, TheCentreNotTheEdgeDecidesAtAFramePixelsBorder) {
+    struct Case {
+        int screen, start, size, frame_size, frame;
+    };
+    const Case cases[] = {
+        // clang-format off
+        // 1280x800: columns 1.33375 screen pixels a frame pixel, rows 4/3
+        {107, 106, 1067, 800, 1},  // centre 1.5 is past the border at 1.334
+        {110, 106, 1067, 800, 3},  // border at 4.001, just past the edge
+        {1, 0, 800, 600, 1}, {5, 0, 800, 600, 4},
+        // 1.8 behind a 240-pixel bar: borders at 5.4 and 7.2
+        {245, 240, 1440, 800, 3}, {247, 240, 1440, 800, 4},
+        // shrinking to 640: 1.25 frame pixels a screen pixel
+        {2, 0, 640, 800, 3}, {3, 0, 640, 800, 4},
+        // clang-format on
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(frame_coordinate(c.screen, c.start, c.size, c.frame_size), c.frame)
+            << c.screen << " on " << c.start << "+" << c.size << " of " << c.frame_size;
 }
 
 TEST(ScaleTaps, WorkedValues) {

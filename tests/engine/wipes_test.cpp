@@ -1,12 +1,17 @@
-// Viewer composition and the comb wipes: frame counts, comb columns of the first and last frames,
-// curtain rows per skin, the shared clocks, and what a wipe frame leaves out.
+// Viewer composition and the comb wipes: a ruled line's text over its rule, frame counts, comb
+// columns of the first and last frames, curtain rows per skin, the shared clocks, and what a wipe
+// frame leaves out.
 #include "engine/wipes.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "engine/page_view.h"
 #include "engine/state.h"
+#include "tests/engine/support/fixture_font.h"
+#include "tests/engine/support/fixture_store.h"
 #include "tests/engine/support/viewer_fixture.h"
 #include "tests/fakes/fake_display.h"
 #include "tests/fakes/fake_sound.h"
@@ -42,6 +47,32 @@ protected:
         return out;
     }
 };
+
+// A heading with a rule through it: the glyphs' ink covers the rule, which shows between them.
+TEST_F(Wipes, ComposedTextLiesOverTheRuleOfItsLine) {
+    const std::string text = "HEADING g";
+    fixture_store::put(11, 3, text, std::string(80, '1'), std::string(80, '1'), "2");
+    load_page(11);
+    compose_view();
+    const int top = 175 + 12 * 3;  // view row 3; the rule's rows are the cell rows 5 to 7
+    const Pixel rule_colour[3] = {0x880000, 0xFF0000, 0x880000};
+    int ink = 0, gaps = 0;
+    for (int i = 5; i <= 7; ++i) {
+        for (int c = 1; c <= static_cast<int>(text.size()); ++c) {
+            for (int j = 0; j < 9; ++j) {
+                const int x = 23 + 9 * c + j, y = top + i;
+                const int v =
+                    fixture_font::glyph_index(static_cast<unsigned char>(text[c - 1]), 1, i, j);
+                const Pixel want = v != 0 ? state.colour_table[1][v] : rule_colour[i - 5];
+                ASSERT_EQ(state.frame_buffer[y * 800 + x], want)
+                    << "column " << c << " pixel " << j << " row " << i << ": palette " << v;
+                (v != 0 ? ink : gaps)++;
+            }
+        }
+    }
+    EXPECT_GT(ink, 0);
+    EXPECT_GT(gaps, 0);
+}
 
 TEST_F(Wipes, CombColumnsOfTheFirstAndLastFrames) {
     wipe_out();
