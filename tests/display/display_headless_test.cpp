@@ -280,6 +280,8 @@ TEST_F(HeadlessDisplay, OpenFailsQuietlyWithoutAVideoDriver) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     EXPECT_EQ(display_open("none", 800, 600), 0);
+    EXPECT_STREQ(display_open_failure(),
+                 "the video driver that SDL_VIDEODRIVER names (no-such-driver) could not start");
     display_close();
     display_close();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
@@ -292,14 +294,31 @@ TEST_F(HeadlessDisplay, OpenFailsQuietlyWithoutAVideoDriver) {
 }
 
 TEST_F(HeadlessDisplay, OpenFailsWhenNoConverterMatchesTheScreenFormat) {
-    for (Uint32 format : {SDL_PIXELFORMAT_INDEX8, SDL_PIXELFORMAT_ARGB2101010,
-                          SDL_PIXELFORMAT_RGB332, SDL_PIXELFORMAT_YV12}) {
-        SCOPED_TRACE(SDL_GetPixelFormatName(format));
-        display_testing_use_format(format);
+    const struct {
+        Uint32 format;
+        const char* named;
+    } cases[] = {
+        {SDL_PIXELFORMAT_INDEX8, "INDEX8, 8 bits per pixel, indexed colour"},
+        {SDL_PIXELFORMAT_ARGB2101010, "ARGB2101010, 32 bits per pixel"},
+        {SDL_PIXELFORMAT_RGB332, "RGB332, 8 bits per pixel"},
+        {SDL_PIXELFORMAT_YV12, "YV12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(c.format));
+        display_testing_use_format(c.format);
         EXPECT_EQ(display_open("bad format", 64, 64), 0);
+        EXPECT_EQ(std::string(display_open_failure()),
+                  std::string("no converter serves the screen's pixel format (") + c.named + ")");
         display_close();  // releases the window the failed open made
         EXPECT_EQ(window(), nullptr);
     }
+}
+
+TEST_F(HeadlessDisplay, OpenPassesOnSDLsMessageForAWindowItCannotMake) {
+    EXPECT_EQ(display_open("too wide", 20000, 16), 0);
+    const std::string sdl = SDL_GetError();
+    ASSERT_FALSE(sdl.empty());
+    EXPECT_EQ(std::string(display_open_failure()), "the window could not be made: " + sdl);
 }
 
 TEST_F(HeadlessDisplay, FailedLockDropsTheFrame) {
