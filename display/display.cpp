@@ -31,6 +31,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "display/display_testing.h"
 #include "display/frame_scaler.h"
@@ -115,6 +116,35 @@ std::string sdl_could_not(const char* what) {
 const char* set_variable(const char* name) {
     const char* value = SDL_getenv(name);
     return value && *value ? value : nullptr;
+}
+
+// The drivers that show the reader nothing; SDL falls back to them when no screen is reached.
+bool screenless_driver(const std::string& name) {
+    return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
+// The video drivers SDL is to try, in order, where the reader names none in SDL_VIDEODRIVER:
+// only those that reach a screen; X first where only DISPLAY is set; Wayland only where a
+// compositor's socket can be named, since without one libwayland complains on stderr itself.
+std::string video_drivers_to_try() {
+    const char* runtime_dir = set_variable("XDG_RUNTIME_DIR");
+    const char* wayland_display = set_variable("WAYLAND_DISPLAY");
+    const bool wayland_reachable = set_variable("WAYLAND_SOCKET") ||
+                                   (wayland_display && wayland_display[0] == '/') ||
+                                   (runtime_dir && runtime_dir[0] == '/');
+    const bool x_only = set_variable("DISPLAY") && !wayland_display;
+    std::vector<std::string> names;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (screenless_driver(name) || (name == "wayland" && !wayland_reachable)) continue;
+        if (name == "x11" && x_only)
+            names.insert(names.begin(), name);
+        else
+            names.push_back(name);
+    }
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : ",") + name;
+    return list;
 }
 
 // Why no screen was reached, from what SDL was told to try (SDL's own message says nothing
@@ -306,7 +336,7 @@ bool real_screen_or_asked_for() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver) return false;
     const std::string name = driver;
-    if (name != "offscreen" && name != "dummy" && name != "evdev") return true;
+    if (!screenless_driver(name)) return true;
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     return asked && std::string(asked).find(name) != std::string::npos;
 }
@@ -579,6 +609,12 @@ int display_open(const char* title, int width, int height) {
         // leaving the window while a button is held reports nothing, as with no capture.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+        // The reader's SDL_VIDEODRIVER, where set, is SDL's to follow.
+        if (!set_variable("SDL_VIDEODRIVER")) {
+            const std::string drivers = video_drivers_to_try();
+            if (drivers.empty()) return open_failed(no_screen_reached());
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return open_failed(no_screen_reached());
         display.video_started = true;
     }
