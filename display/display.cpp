@@ -27,8 +27,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "display/display_testing.h"
 #include "display/frame_scaler.h"
@@ -85,12 +88,113 @@ struct DisplayState {
     std::uint8_t close_allowed = 1;
     bool saved_screensaver_state = false;
 
+    // Why the last open failed, for display_open_failure.
+    std::string open_failure;
+
     // Test seams.
     Uint32 forced_format = 0;
     bool fail_locks = false;
 };
 
 DisplayState display;
+
+// ---- why an open fails ------------------------------------------------------------------------
+
+// Keeps why the open failed; false, for the failing step to return.
+bool open_failed(std::string why) {
+    display.open_failure = std::move(why);
+    return false;
+}
+
+// What SDL could not make, with SDL's own words for it.
+std::string sdl_could_not(const char* what) {
+    const char* sdl = SDL_GetError();
+    return std::string(what) + (sdl && *sdl ? std::string(": ") + sdl : std::string());
+}
+
+// An environment variable, or null when it is unset or empty.
+const char* set_variable(const char* name) {
+    const char* value = SDL_getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+// The drivers that show the reader nothing; SDL falls back to them when no screen is reached.
+bool screenless_driver(const std::string& name) {
+    return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
+// The video drivers SDL is to try, in order, where the reader names none in SDL_VIDEODRIVER:
+// only those that reach a screen; X first where only DISPLAY is set; Wayland only where a
+// compositor's socket can be named, since without one libwayland complains on stderr itself.
+std::string video_drivers_to_try() {
+    const char* runtime_dir = set_variable("XDG_RUNTIME_DIR");
+    const char* wayland_display = set_variable("WAYLAND_DISPLAY");
+    const bool wayland_reachable = set_variable("WAYLAND_SOCKET") ||
+                                   (wayland_display && wayland_display[0] == '/') ||
+                                   (runtime_dir && runtime_dir[0] == '/');
+    const bool x_only = set_variable("DISPLAY") && !wayland_display;
+    std::vector<std::string> names;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (screenless_driver(name) || (name == "wayland" && !wayland_reachable)) continue;
+        if (name == "x11" && x_only)
+            names.insert(names.begin(), name);
+        else
+            names.push_back(name);
+    }
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : ",") + name;
+    return list;
+}
+
+// Why no screen was reached, from what SDL was told to try (SDL's own message says nothing
+// here: a driver that finds no server leaves none).
+std::string no_screen_reached() {
+    if (const char* asked = set_variable("SDL_VIDEODRIVER"))
+        return std::string("the video driver that SDL_VIDEODRIVER names (") + asked +
+               ") could not start";
+    const char* x = set_variable("DISPLAY");
+    const char* wayland = set_variable("WAYLAND_DISPLAY");
+    if (!x && !wayland)
+        return "neither DISPLAY nor WAYLAND_DISPLAY is set: no X server or Wayland compositor to "
+               "show it on";
+    std::string why;
+    if (x)
+        why = std::string("cannot connect to the X server at DISPLAY=") + x +
+              " (is it running, and may this user connect?)";
+    if (wayland) {
+        why += std::string(x ? "; " : "") +
+               "cannot connect to the Wayland compositor at WAYLAND_DISPLAY=" + wayland;
+        if (wayland[0] != '/' && !set_variable("XDG_RUNTIME_DIR"))
+            why += " (XDG_RUNTIME_DIR is not set)";
+    }
+    return why;
+}
+
+// The screen's format as SDL names it; one SDL has no name for (an 8-bit X screen, for one) by
+// the X screen's visual.
+std::string screen_format_name(Uint32 format) {
+    if (format == SDL_PIXELFORMAT_UNKNOWN) {
+        Display* x = x11_display_of(display.window);
+        if (!x) return "unknown to SDL";
+        static const char* const classes[] = {"StaticGray",  "GrayScale", "StaticColor",
+                                              "PseudoColor", "TrueColor", "DirectColor"};
+        const Visual* visual = DefaultVisual(x, DefaultScreen(x));
+        const int kind = visual->c_class;
+        return "X visual of depth " + std::to_string(DefaultDepth(x, DefaultScreen(x))) + ", " +
+               (kind >= 0 && kind < int(std::size(classes)) ? classes[kind] : "of unknown class");
+    }
+    std::string name = SDL_GetPixelFormatName(format);
+    const std::string prefix = "SDL_PIXELFORMAT_";
+    if (name.rfind(prefix, 0) == 0) name.erase(0, prefix.size());
+    if (SDL_ISPIXELFORMAT_FOURCC(format)) return name;
+    return name + ", " + std::to_string(SDL_BITSPERPIXEL(format)) + " bits per pixel" +
+           (SDL_ISPIXELFORMAT_INDEXED(format) ? ", indexed colour" : "");
+}
+
+std::string no_converter_for(Uint32 format) {
+    return "no converter serves the screen's pixel format (" + screen_format_name(format) + ")";
+}
 
 // ---- internal functions -----------------------------------------------------------------------
 
@@ -232,7 +336,7 @@ bool real_screen_or_asked_for() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver) return false;
     const std::string name = driver;
-    if (name != "offscreen" && name != "dummy" && name != "evdev") return true;
+    if (!screenless_driver(name)) return true;
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     return asked && std::string(asked).find(name) != std::string::npos;
 }
@@ -325,12 +429,12 @@ void lay_out(int width, int height) {
 bool fit_surface(SDL_Surface* screen) {
     const Uint32 format = display.forced_format ? display.forced_format : screen->format->format;
     display.row_converter = converter_for(format);
-    if (!display.row_converter) return false;
+    if (!display.row_converter) return open_failed(no_converter_for(format));
     if (display.shadow) SDL_FreeSurface(display.shadow);
     display.shadow = nullptr;
     if (display.forced_format) {
         display.shadow = SDL_CreateRGBSurfaceWithFormat(0, screen->w, screen->h, 0, format);
-        if (!display.shadow) return false;
+        if (!display.shadow) return open_failed(sdl_could_not("the surface could not be made"));
     }
     display.screen = screen;
     lay_out(screen->w, screen->h);
@@ -344,7 +448,14 @@ bool open_surface() {
     // driver into the process for nothing.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Surface* screen = SDL_GetWindowSurface(display.window);
-    if (!screen || !fit_surface(screen)) return false;
+    if (!screen) {
+        // SDL makes no surface for a screen format it cannot name, as an 8-bit X screen's.
+        const Uint32 format = SDL_GetWindowPixelFormat(display.window);
+        return open_failed(converter_for(format)
+                               ? sdl_could_not("the window's surface could not be made")
+                               : no_converter_for(format));
+    }
+    if (!fit_surface(screen)) return false;
     SDL_DisplayMode mode{};
     const int index = SDL_GetWindowDisplayIndex(display.window);
     const int hz =
@@ -417,20 +528,22 @@ void fit_renderer(int width, int height) {
 }
 
 bool open_renderer() {
-    display.renderer = SDL_CreateRenderer(display.window, -1, 0);
-    if (!display.renderer) return false;
+    // The format first: SDL makes no renderer for a screen format it cannot name.
     const Uint32 format =
         display.forced_format ? display.forced_format : SDL_GetWindowPixelFormat(display.window);
     display.row_converter = converter_for(format);
-    if (!display.row_converter) return false;
+    if (!display.row_converter) return open_failed(no_converter_for(format));
+    display.renderer = SDL_CreateRenderer(display.window, -1, 0);
+    if (!display.renderer) return open_failed(sdl_could_not("the renderer could not be made"));
     display.texture = SDL_CreateTexture(display.renderer, format, SDL_TEXTUREACCESS_STREAMING,
                                         display.display_width, display.display_height);
-    if (!display.texture) return false;
+    if (!display.texture) return open_failed(sdl_could_not("the texture could not be made"));
     SDL_SetTextureScaleMode(display.texture, SDL_ScaleModeNearest);
     // The frame's top byte is no alpha, whatever the format calls it.
     SDL_SetTextureBlendMode(display.texture, SDL_BLENDMODE_NONE);
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(display.renderer, &w, &h) != 0) return false;
+    if (SDL_GetRendererOutputSize(display.renderer, &w, &h) != 0)
+        return open_failed(sdl_could_not("the renderer's output size is unknown"));
     fit_renderer(w, h);
     apply_flip_wait();
     return true;
@@ -488,16 +601,24 @@ void display_set_wheel(int step, int value) {
 int display_open(const char* title, int width, int height) {
     display.display_width = width;
     display.display_height = height;
+    display.open_failure.clear();
+    SDL_ClearError();  // so that a failure's message is the failing call's own
 
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         // Ctrl+C must still end the program even when closing is not allowed, and the pointer
         // leaving the window while a button is held reports nothing, as with no capture.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
+        // The reader's SDL_VIDEODRIVER, where set, is SDL's to follow.
+        if (!set_variable("SDL_VIDEODRIVER")) {
+            const std::string drivers = video_drivers_to_try();
+            if (drivers.empty()) return open_failed(no_screen_reached());
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return open_failed(no_screen_reached());
         display.video_started = true;
     }
-    if (!real_screen_or_asked_for()) return 0;
+    if (!real_screen_or_asked_for()) return open_failed(no_screen_reached());
 
     if (display.ask_full_screen == 1) ask_question(title);
 
@@ -509,7 +630,7 @@ int display_open(const char* title, int width, int height) {
         SDL_GetDisplayBounds(0, &screen);
         display.window = SDL_CreateWindow(title, screen.x, screen.y, screen.w, screen.h,
                                           SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
-        if (!display.window) return 0;
+        if (!display.window) return open_failed(sdl_could_not("the window could not be made"));
         // With nobody to grant it, the full-screen request only costs SDL's wait for an answer.
         if (!x11_without_window_manager())
             SDL_SetWindowFullscreen(display.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -520,7 +641,7 @@ int display_open(const char* title, int width, int height) {
             SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              display.frameless ? SDL_WINDOW_BORDERLESS : 0);
     }
-    if (!display.window) return 0;
+    if (!display.window) return open_failed(sdl_could_not("the window could not be made"));
 
     display.use_surface = !renderer_wanted();
     if (!(display.use_surface ? open_surface() : open_renderer())) return 0;
@@ -576,6 +697,7 @@ int display_mouse_left() { return display.left_button_down; }
 int display_mouse_right() { return display.right_button_down; }
 int display_mouse_wheel() { return display.wheel_counter; }
 void* display_window_handle() { return display.window; }
+const char* display_open_failure() { return display.open_failure.c_str(); }
 
 // ---- screen saver and cursor ------------------------------------------------------------------
 

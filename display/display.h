@@ -18,6 +18,10 @@ void display_set_startup(int ask, const char* question, int windowed, int framel
 // Returns 1 when open, 0 on failure (no display, no usable pixel format); shows no message.
 int display_open(const char* title, int width, int height);
 
+// Why the last display_open returned 0: one line of text for the reader, without a newline
+// (what could not be reached or made, with the library's own message where it gave one).
+const char* display_open_failure();
+
 // Pumps pending window events, then converts and shows the frame (width x height pixels
 // 0x00RRGGBB, row-major). Returns 0 only when the screen surface cannot be locked, else 1.
 int display_present(const std::uint32_t* pixels);

@@ -280,6 +280,8 @@ TEST_F(HeadlessDisplay, OpenFailsQuietlyWithoutAVideoDriver) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     EXPECT_EQ(display_open("none", 800, 600), 0);
+    EXPECT_STREQ(display_open_failure(),
+                 "the video driver that SDL_VIDEODRIVER names (no-such-driver) could not start");
     display_close();
     display_close();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
@@ -292,13 +294,96 @@ TEST_F(HeadlessDisplay, OpenFailsQuietlyWithoutAVideoDriver) {
 }
 
 TEST_F(HeadlessDisplay, OpenFailsWhenNoConverterMatchesTheScreenFormat) {
-    for (Uint32 format : {SDL_PIXELFORMAT_INDEX8, SDL_PIXELFORMAT_ARGB2101010,
-                          SDL_PIXELFORMAT_RGB332, SDL_PIXELFORMAT_YV12}) {
-        SCOPED_TRACE(SDL_GetPixelFormatName(format));
-        display_testing_use_format(format);
+    const struct {
+        Uint32 format;
+        const char* named;
+    } cases[] = {
+        {SDL_PIXELFORMAT_INDEX8, "INDEX8, 8 bits per pixel, indexed colour"},
+        {SDL_PIXELFORMAT_ARGB2101010, "ARGB2101010, 32 bits per pixel"},
+        {SDL_PIXELFORMAT_RGB332, "RGB332, 8 bits per pixel"},
+        {SDL_PIXELFORMAT_YV12, "YV12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(c.format));
+        display_testing_use_format(c.format);
         EXPECT_EQ(display_open("bad format", 64, 64), 0);
+        EXPECT_EQ(std::string(display_open_failure()),
+                  std::string("no converter serves the screen's pixel format (") + c.named + ")");
         display_close();  // releases the window the failed open made
         EXPECT_EQ(window(), nullptr);
+    }
+}
+
+TEST_F(HeadlessDisplay, OpenPassesOnSDLsMessageForAWindowItCannotMake) {
+    EXPECT_EQ(display_open("too wide", 20000, 16), 0);
+    const std::string sdl = SDL_GetError();
+    ASSERT_FALSE(sdl.empty());
+    EXPECT_EQ(std::string(display_open_failure()), "the window could not be made: " + sdl);
+}
+
+// Sets (or, with null, unsets) an environment variable for the scope, then puts it back.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) saved_ = old;
+        had_ = std::getenv(name) != nullptr;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedVariable() {
+        if (had_)
+            setenv(name_, saved_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::string saved_;
+    bool had_ = false;
+};
+
+// Where no screen can be reached the reason follows what was tried, and nothing but the caller
+// writes to stderr: with no compositor's socket to name, Wayland is not tried (libwayland would
+// complain itself), nor are the screenless drivers SDL falls back to.
+TEST_F(HeadlessDisplay, OpenSaysWhyNoScreenWasReachedAndLeavesStderrToItsCaller) {
+    const std::string runtime_dir = testing::TempDir();
+    const struct {
+        const char *video_driver, *x_display, *wayland_display, *runtime_dir;
+        const char* why;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, nullptr,
+         "neither DISPLAY nor WAYLAND_DISPLAY is set: no X server or Wayland compositor to show "
+         "it on"},
+        {nullptr, ":9999", nullptr, nullptr,
+         "cannot connect to the X server at DISPLAY=:9999 (is it running, and may this user "
+         "connect?)"},
+        {nullptr, nullptr, "/nonexistent/wayland-9", nullptr,
+         "cannot connect to the Wayland compositor at WAYLAND_DISPLAY=/nonexistent/wayland-9"},
+        {nullptr, nullptr, "wayland-0", nullptr,
+         "cannot connect to the Wayland compositor at WAYLAND_DISPLAY=wayland-0 (XDG_RUNTIME_DIR "
+         "is not set)"},
+        {"wayland", nullptr, nullptr, runtime_dir.c_str(),
+         "the video driver that SDL_VIDEODRIVER names (wayland) could not start"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const ScopedVariable driver("SDL_VIDEODRIVER", c.video_driver);
+        const ScopedVariable x("DISPLAY", c.x_display);
+        const ScopedVariable wayland("WAYLAND_DISPLAY", c.wayland_display);
+        const ScopedVariable socket("WAYLAND_SOCKET", nullptr);
+        const ScopedVariable runtime("XDG_RUNTIME_DIR", c.runtime_dir);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(display_open("unreachable", 64, 64), 0);
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_STREQ(display_open_failure(), c.why);
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(err, "");
+        display_close();
     }
 }
 

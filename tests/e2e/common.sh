@@ -71,3 +71,21 @@ wait_exit() {
     done
     fail "program still running after ${limit}s"
 }
+
+# expect_failed_start BINARY EXPECTED [ENV...]: runs the program under `env ENV...` and checks
+# that it ends at once with exit code 255 (-1), nothing on stdout and on stderr exactly the one
+# line EXPECTED.
+expect_failed_start() {
+    local binary=$1 expected=$2 start end rc
+    shift 2
+    start=$(date +%s.%N)
+    env "$@" SDL_AUDIODRIVER=dummy timeout 10 "$binary" >"$work/out" 2>"$work/err"
+    rc=$?
+    end=$(date +%s.%N)
+    [ "$rc" -eq 255 ] || fail "exit code $rc, expected 255 (-1): $(cat "$work/out" "$work/err")"
+    [ -s "$work/out" ] && fail "printed on stdout: $(cat "$work/out")"
+    if [ "$(cat "$work/err")" != "$expected" ] || [ "$(wc -l <"$work/err")" -ne 1 ]; then
+        fail "stderr is not exactly the one line \"$expected\": $(cat "$work/err")"
+    fi
+    awk -v s="$start" -v e="$end" 'BEGIN { exit (e - s > 3) }' || fail "took more than 3s"
+}

@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
-# With no X server the program ends at once with exit code -1 (255), prints nothing on stdout and
-# exactly one line on stderr saying why.
-set -u
+# With no screen to reach the program ends at once with exit code -1 (255), prints nothing on
+# stdout and on stderr exactly one line saying why, fitting what was tried: on a desktop whose X
+# server is gone, in a login over ssh, cron or a container (no DISPLAY, WAYLAND_DISPLAY nor
+# XDG_RUNTIME_DIR, where libwayland would add a complaint of its own), and with Wayland asked for.
+source "$(dirname "$0")/common.sh"
 app=$1
-out=$(mktemp)
-err=$(mktemp)
-expected="magazine: no display could be opened (is DISPLAY set to a running X server?)"
-runtime=$(mktemp -d)   # as on a desktop session, so no library complains about its absence
-start=$(date +%s.%N)
-env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$runtime" DISPLAY=:9999 SDL_AUDIODRIVER=dummy timeout 10 "$app" >"$out" 2>"$err"
-rc=$?
-end=$(date +%s.%N)
-if [ "$rc" -ne 255 ]; then echo "FAIL: exit code $rc, expected 255 (-1)"; cat "$out" "$err"; exit 1; fi
-if [ -s "$out" ]; then echo "FAIL: printed on stdout:"; cat "$out"; exit 1; fi
-if [ "$(cat "$err")" != "$expected" ] || [ "$(wc -l <"$err")" -ne 1 ]; then
-  echo "FAIL: stderr is not exactly the one line \"$expected\":"; cat "$err"; exit 1
-fi
-rm -rf "$out" "$err" "$runtime"
-awk -v s="$start" -v e="$end" 'BEGIN { if (e - s > 3) { print "FAIL: took " e - s "s"; exit 1 } }'
+runtime=$work/runtime   # as on a desktop session
+mkdir -p "$runtime"
+prefix="magazine: no display:"
+x_gone="$prefix cannot connect to the X server at DISPLAY=:9999 (is it running, and may this user connect?)"
+
+expect_failed_start "$app" "$x_gone" \
+    -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$runtime" DISPLAY=:9999
+expect_failed_start "$app" "$x_gone" \
+    -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR DISPLAY=:9999
+expect_failed_start "$app" \
+    "$prefix neither DISPLAY nor WAYLAND_DISPLAY is set: no X server or Wayland compositor to show it on" \
+    -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR
+expect_failed_start "$app" \
+    "$prefix the video driver that SDL_VIDEODRIVER names (wayland) could not start" \
+    -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=wayland XDG_RUNTIME_DIR="$runtime"

@@ -92,6 +92,10 @@ int display_open(const char* title, int width, int height) {
     return fake.open_result;
 }
 
+const char* display_open_failure() {
+    return fake.open_result ? "" : "the fake display was told to fail";
+}
+
 int display_present(const std::uint32_t* pixels) {
     if (fake.next_input < fake.inputs.size()) {
         fake_display::apply(fake.inputs[fake.next_input++]);
