@@ -60,6 +60,8 @@ constexpr int ending_signals[] = {SIGHUP, SIGINT, SIGTERM};
 // requests of silence (so no driver queue ends in sound), within this long at most.
 constexpr int drain_requests = 2;
 constexpr auto drain_limit = std::chrono::milliseconds(100);
+// The stream buffer asked of a PulseAudio or PipeWire server: two requests.
+constexpr const char* pulse_latency_ms = "40";
 // How long the end waits for the device's opener thread when it is still probing drivers.
 constexpr auto opener_wait = std::chrono::milliseconds(30);
 
@@ -353,6 +355,11 @@ bool device_may_play() {
         if (opener.joinable()) opener.join();
         register_exit();
         start_signal_watch();
+        // On a PulseAudio or PipeWire server SDL asks for one request's worth of buffer, so each
+        // request must arrive before the server runs dry: a busy machine makes it miss. A longer
+        // stream buffer rides that out (set here, on the caller's thread, before the opener
+        // starts; a user's own setting stays).
+        setenv("PULSE_LATENCY_MSEC", pulse_latency_ms, 0);
         device_state.store(Device::opening);
         opener = std::thread(open_device);
     }
