@@ -107,7 +107,7 @@ TEST_F(Sid, InitRunsWithTheSongInTheAccumulator) {
 }
 
 TEST_F(Sid, LoadAddressComesFromTheFirstTwoDataBytes) {
-    for (int address : {0x1000, 0x2400, 0xC000}) {
+    for (int address : {0x07E8, 0x1000, 0x2400, 0xC000}) {  // $07E8: the lowest allowed
         const auto tune =
             fixtures::make_psid({.load_address = static_cast<std::uint16_t>(address)});
         play(tune, 0);
@@ -200,16 +200,20 @@ TEST_F(Sid, HeadersThatDoNotFitTheirDataLoadNothing) {
         EXPECT_FALSE(sid_output_open()) << c.what;
         EXPECT_EQ(fixtures::rms(pull(play_samples).data(), play_samples), 0) << c.what;
     }
-    // The data's own load address (header 0) must leave the data inside the 64 KiB memory, and
-    // there must be data after it.
+    // The data's own load address (header 0) must be at least $07E8 and leave the data inside the
+    // 64 KiB memory, and there must be data after it. The low tunes are whole (init and play
+    // inside their data): only where they load is wrong.
+    auto zero = fixtures::make_psid({.load_address = 0x0000});
+    auto low = fixtures::make_psid({.load_address = 0x07E7});
     auto high = good;
     high[0x7C] = 0x00;
     high[0x7D] = 0xFF;
     auto bare = good;
     bare.resize(0x7C + 2);
-    for (const auto* t : {&high, &bare}) {
+    for (const auto* t : {&zero, &low, &high, &bare}) {
         play(*t, 0);
-        EXPECT_FALSE(sid_output_open());
+        EXPECT_FALSE(sid_output_open())
+            << "load address $" << std::hex << ((*t)[0x7D] << 8 | (*t)[0x7C]);
     }
 
     play(good, 0);
