@@ -247,6 +247,18 @@ Module make_other_module() {
     return finish(patterns, channels, {6});
 }
 
+Module make_panned_module(int right_note) {
+    constexpr int left_channels = 4, rows = 16;
+    constexpr int set_panning = 0x08, hard_left = 0x00, hard_right = 0xFF;
+    const int channels = left_channels + (right_note != 0 ? 1 : 0);
+    std::vector<std::vector<std::vector<Cell>>> patterns(1);
+    for (int r = 0; r < rows; ++r) patterns[0].emplace_back(channels);  // held from row 0 on
+    auto& first = patterns[0][0];
+    for (int c = 0; c < left_channels; ++c) first[c] = Cell{49, 1, set_panning, hard_left};
+    if (right_note != 0) first[left_channels] = Cell{right_note, 2, set_panning, hard_right};
+    return finish(patterns, channels, {6});
+}
+
 std::vector<std::uint8_t> make_mod() {
     constexpr int wave_words = 16;
     std::vector<std::uint8_t> b;
