@@ -8,6 +8,10 @@ namespace {
 constexpr std::size_t v1_header = 0x76;
 constexpr std::size_t v2_header = 0x7C;
 constexpr std::size_t memory = 0x10000;
+// The lowest load address: below it lie the zero page, the stack and the screen that the player
+// and the machine use. The format demands it of RSID tunes, and libsidplayfp checks it only for
+// those; a PSID tune loaded lower had the emulator read memory it never wrote.
+constexpr std::size_t lowest_load = 0x07E8;
 
 unsigned word(const std::uint8_t* at) { return (at[0] << 8) | at[1]; }
 
@@ -28,7 +32,7 @@ bool psid_header_plausible(const std::uint8_t* data, std::size_t size) {
         load = body[0] | (body[1] << 8);
         length -= 2;
     }
-    if (load + length > memory) return false;
+    if (load < lowest_load || load + length > memory) return false;
     const auto inside = [&](std::size_t address) {
         return address == 0 || (address >= load && address < load + length);
     };

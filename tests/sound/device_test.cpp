@@ -3,6 +3,7 @@
 // without.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -36,12 +37,21 @@ protected:
         setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
     }
 
+    // What the device wrote (stereo frames), once it is closed; the capture file goes.
+    std::vector<std::int16_t> captured() {
+        sound_close_device();
+        auto stereo = fixtures::read_samples(capture);
+        std::remove(capture.c_str());
+        capture.clear();
+        stereo.resize(stereo.size() / 2 * 2);
+        return stereo;
+    }
+
     // The left side of what the device wrote, once it is closed.
     std::vector<std::int16_t> captured_left() {
-        sound_close_device();
-        const auto stereo = fixtures::read_samples(capture);
+        const auto stereo = captured();
         std::vector<std::int16_t> left;
-        for (std::size_t i = 0; i + 1 < stereo.size(); i += 2) left.push_back(stereo[i]);
+        for (std::size_t i = 0; i < stereo.size(); i += 2) left.push_back(stereo[i]);
         return left;
     }
 
@@ -88,6 +98,80 @@ TEST_F(Device, DiskCaptureOfTheModuleIsAudible) {
     const auto samples = captured_left();
     ASSERT_GE(samples.size(), 884u * 10);
     EXPECT_GT(fixtures::rms(samples.data(), static_cast<int>(samples.size())), 500);
+}
+
+// The device mixes what the player hands it unchanged, frame for frame and side for side: a
+// capture of a module holds the frames a manual pull of the same module gets. One module plays on
+// both sides (different notes), one on the left side only, which must leave the right silent.
+TEST_F(Device, DiskCaptureOfAModuleIsItsManualPullOnBothSides) {
+    constexpr int skip = 4096;       // frames: the start, however the device begins
+    constexpr int needle = 256;      // frames that find the reference in the capture
+    constexpr int compared = 16384;  // frames compared, all heard well before the stop
+    for (int right_note : {60, 0}) {
+        const auto m = fixtures::make_panned_module(right_note);
+        sound_use_manual_output(true);
+        ASSERT_EQ(xm_load_from_memory(m.bytes.data(), m.bytes.size()), 1);
+        xm_play();
+        std::vector<std::int16_t> reference(2 * (skip + compared));
+        xm_manual_pull(reference.data(), skip + compared);
+        xm_stop();
+        sound_use_manual_output(false);
+        bool right_heard = false;
+        for (std::size_t i = 1; i < reference.size(); i += 2) right_heard |= reference[i] != 0;
+        ASSERT_EQ(right_heard, right_note != 0) << "the fixture's right side";
+
+        use_disk();
+        xm_play();
+        ASSERT_TRUE(xm_output_open());
+        wait_ms(1000);  // about 44,000 frames, the compared ones end after 20,480
+        xm_stop();
+        const auto heard = captured();
+        const auto* ref = reference.data() + 2 * skip;
+        const auto found = std::search(heard.begin(), heard.end(), ref, ref + 2 * needle);
+        ASSERT_NE(found, heard.end())
+            << "right note " << right_note << ": frames not in the capture";
+        const std::size_t at = found - heard.begin();
+        ASSERT_EQ(at % 2, 0u);
+        ASSERT_GE(heard.size(), at + 2 * compared) << "right note " << right_note;
+        int differ = 0, first = -1;
+        for (int i = 0; i < 2 * compared; ++i) {
+            if (heard[at + i] == ref[i]) continue;
+            if (differ++ == 0) first = i;
+        }
+        EXPECT_EQ(differ, 0) << "right note " << right_note << ": first at frame " << first / 2
+                             << (first % 2 ? " right" : " left");
+    }
+}
+
+// The device clips a loud sum at full scale instead of wrapping it round to the other sign: the
+// module's left side sits at full scale and the tune (on both sides) adds to it.
+TEST_F(Device, ALoudSumOfTwoSourcesClipsAtFullScale) {
+    use_disk();
+    const auto tune = fixtures::make_psid();
+    sid_play_tune(tune.data(), tune.size(), 0);
+    sid_resume();
+    sid_wait_loaded();
+    wait_ms(300);  // the first buffers rendered
+    const auto m = fixtures::make_panned_module();
+    ASSERT_EQ(xm_load_from_memory(m.bytes.data(), m.bytes.size()), 1);
+    xm_play();
+    wait_ms(800);
+    xm_stop();
+    sid_stop();
+    const auto heard = captured();
+    // Both heard at once: the tune alone on the right, the module at full scale on the left.
+    int together = 0;
+    for (std::size_t i = 0; i < heard.size(); i += 2) {
+        together += heard[i + 1] != 0 && std::abs(heard[i]) > 16384;
+    }
+    ASSERT_GT(together, 10000);
+    // The module's steepest edges move less than 20,000 a frame, the tune's far less; a sum that
+    // wraps jumps from one end of the range to the other.
+    int steepest = 0;
+    for (std::size_t i = 2; i < heard.size(); i += 2) {
+        steepest = std::max(steepest, std::abs(heard[i] - heard[i - 2]));
+    }
+    EXPECT_LT(steepest, 49152);
 }
 
 TEST_F(Device, TuneAndModuleShareTheOneDevice) {

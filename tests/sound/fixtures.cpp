@@ -20,6 +20,11 @@ void put_be16(std::vector<std::uint8_t>& b, std::size_t at, int v) {
     b[at + 1] = static_cast<std::uint8_t>(v);
 }
 
+void add_be16(std::vector<std::uint8_t>& b, int v) {
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+    b.push_back(static_cast<std::uint8_t>(v));
+}
+
 void add_le16(std::vector<std::uint8_t>& b, int v) {
     b.push_back(static_cast<std::uint8_t>(v));
     b.push_back(static_cast<std::uint8_t>(v >> 8));
@@ -240,6 +245,45 @@ Module make_other_module() {
         for (int c = 0; c < channels; ++c) row.push_back(Cell{60 + r + 10 * c, 2, 0, 0});
     }
     return finish(patterns, channels, {6});
+}
+
+Module make_panned_module(int right_note) {
+    constexpr int left_channels = 4, rows = 16;
+    constexpr int set_panning = 0x08, hard_left = 0x00, hard_right = 0xFF;
+    const int channels = left_channels + (right_note != 0 ? 1 : 0);
+    std::vector<std::vector<std::vector<Cell>>> patterns(1);
+    for (int r = 0; r < rows; ++r) patterns[0].emplace_back(channels);  // held from row 0 on
+    auto& first = patterns[0][0];
+    for (int c = 0; c < left_channels; ++c) first[c] = Cell{49, 1, set_panning, hard_left};
+    if (right_note != 0) first[left_channels] = Cell{right_note, 2, set_panning, hard_right};
+    return finish(patterns, channels, {6});
+}
+
+std::vector<std::uint8_t> make_mod() {
+    constexpr int wave_words = 16;
+    std::vector<std::uint8_t> b;
+    add_text(b, "fixture", 20);
+    for (int s = 0; s < 31; ++s) {  // sample headers, lengths in words
+        const bool used = s == 0;
+        add_text(b, used ? "wave" : "", 22);
+        add_be16(b, used ? wave_words : 0);  // length
+        b.push_back(0);                      // finetune
+        b.push_back(64);                     // volume
+        add_be16(b, 0);                      // loop start
+        add_be16(b, used ? wave_words : 1);  // loop length (1: none)
+    }
+    b.push_back(1);               // song length
+    b.push_back(127);             // restart
+    b.resize(b.size() + 128, 0);  // order list: pattern 0
+    add_text(b, "M.K.", 4);
+    const std::size_t pattern = b.size();
+    b.resize(pattern + 64 * 4 * 4, 0);
+    constexpr int period = 428;  // C-2
+    b[pattern] = period >> 8;    // sample 1 (high nibble 0), period
+    b[pattern + 1] = period & 0xFF;
+    b[pattern + 2] = 0x10;  // sample 1 (low nibble), no effect
+    for (int i = 0; i < 2 * wave_words; ++i) b.push_back(i < wave_words ? 90 : 166);  // +90, -90
+    return b;
 }
 
 std::array<int, 2> row_of_block(const Module& module, int block) {

@@ -47,6 +47,16 @@ Module make_module();
 // A second module with different cells (3 channels, one pattern of 8 rows, speed 6).
 Module make_other_module();
 
+// A module whose sides play apart (effect 8xx pans hard): four channels hold the square in unison
+// (C-4) panned hard left, so loud that the left side sits at full scale (libxmp clips the sum);
+// with `right_note` (1..96) a fifth channel holds that note of the saw panned hard right, without
+// it the right side is silent. One pattern of 16 rows, speed 6.
+Module make_panned_module(int right_note = 0);
+
+// A 4-channel ProTracker module ("M.K.", one pattern, one sample, one note): not an XM, but a
+// format libxmp reads as well.
+std::vector<std::uint8_t> make_mod();
+
 // The (order, row) of the block of 884 frames that starts at frame 884 * block, the first time
 // through the module (882 frames a tick at 125 BPM). Order -1 past the end.
 std::array<int, 2> row_of_block(const Module& module, int block);

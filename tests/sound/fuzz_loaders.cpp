@@ -38,8 +38,8 @@ public:
 
     // A value for a header field: the edges a lying header uses, or anything.
     unsigned field_value(std::size_t size) {
-        const unsigned edges[] = {0,     1,      2,      0x7C,   0x7D,   0x76,   0xFF,
-                                  0x100, 0x7FFF, 0x8000, 0xFFFF, 0xFFFE, 0x1000, 0x0FFF};
+        const unsigned edges[] = {0,      1,      2,      0x7C,   0x7D,   0x76,   0xFF,   0x100,
+                                  0x7FFF, 0x8000, 0xFFFF, 0xFFFE, 0x1000, 0x0FFF, 0x07E7, 0x07E8};
         switch (below(4)) {
             case 0: return static_cast<unsigned>(size + below(5)) - 2;
             case 1: return static_cast<unsigned>(random_() & 0xFFFF);
@@ -47,27 +47,22 @@ public:
         }
     }
 
-    // One to four changes: a header field set (big- or little-endian, the file's kind), a random
-    // byte, a cut, a stretch of random bytes, or bytes 6-7 set to 0xFFFF.
+    // One to four changes: a header field set (big- or little-endian, the file's kind), the
+    // little-endian word just after the header set (a tune's own load address), a random byte, a
+    // cut, a stretch of random bytes, or bytes 6-7 set to 0xFFFF.
     Bytes mutate(Bytes data, std::size_t header, bool big_endian) {
         const int changes = 1 + below(4);
         for (int c = 0; c < changes && !data.empty(); ++c) {
-            switch (below(6)) {
+            switch (below(7)) {
                 case 0:
-                case 1: {
-                    const std::size_t at = 4 + below(static_cast<int>(header - 5));
-                    if (at + 1 >= data.size()) break;
-                    const unsigned v = field_value(data.size());
-                    data[at + (big_endian ? 0 : 1)] = static_cast<std::uint8_t>(v >> 8);
-                    data[at + (big_endian ? 1 : 0)] = static_cast<std::uint8_t>(v);
-                    break;
-                }
+                case 1: set_word(data, 4 + below(static_cast<int>(header - 5)), big_endian); break;
                 case 2:
                     data[below(static_cast<int>(data.size()))] =
                         static_cast<std::uint8_t>(random_());
                     break;
                 case 3: data.resize(below(static_cast<int>(data.size()) + 1)); break;
-                case 4: {
+                case 4: set_word(data, header, false); break;
+                case 5: {
                     const std::size_t at = below(static_cast<int>(data.size()));
                     const std::size_t n = std::min<std::size_t>(data.size() - at, 1 + below(64));
                     for (std::size_t i = 0; i < n; ++i)
@@ -83,6 +78,14 @@ public:
     }
 
 private:
+    // Sets the word at `at`, where it fits, to a field value.
+    void set_word(Bytes& data, std::size_t at, bool big_endian) {
+        if (at + 1 >= data.size()) return;
+        const unsigned v = field_value(data.size());
+        data[at + (big_endian ? 0 : 1)] = static_cast<std::uint8_t>(v >> 8);
+        data[at + (big_endian ? 1 : 0)] = static_cast<std::uint8_t>(v);
+    }
+
     std::mt19937_64 random_;
 };
 

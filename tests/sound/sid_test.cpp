@@ -28,6 +28,12 @@ protected:
         sid_play_tune(tune.data(), tune.size(), song);
     }
 
+    // Sets the big-endian header word at `at`.
+    static void put_word(std::vector<std::uint8_t>& tune, std::size_t at, unsigned value) {
+        tune[at] = static_cast<std::uint8_t>(value >> 8);
+        tune[at + 1] = static_cast<std::uint8_t>(value);
+    }
+
     static std::vector<std::int16_t> pull(int samples) {
         std::vector<std::int16_t> out(samples, 1);
         sid_manual_pull(out.data(), samples);
@@ -101,7 +107,7 @@ TEST_F(Sid, InitRunsWithTheSongInTheAccumulator) {
 }
 
 TEST_F(Sid, LoadAddressComesFromTheFirstTwoDataBytes) {
-    for (int address : {0x1000, 0x2400, 0xC000}) {
+    for (int address : {0x07E8, 0x1000, 0x2400, 0xC000}) {  // $07E8: the lowest allowed
         const auto tune =
             fixtures::make_psid({.load_address = static_cast<std::uint16_t>(address)});
         play(tune, 0);
@@ -168,10 +174,6 @@ TEST_F(Sid, JunkLoadsNothingAndAGoodTuneStillPlaysAfterwards) {
 // offset past the end made the library read out of bounds).
 TEST_F(Sid, HeadersThatDoNotFitTheirDataLoadNothing) {
     const auto good = fixtures::make_psid();
-    const auto put16 = [](std::vector<std::uint8_t>& t, std::size_t at, unsigned v) {
-        t[at] = static_cast<std::uint8_t>(v >> 8);
-        t[at + 1] = static_cast<std::uint8_t>(v);
-    };
     struct Case {
         const char* what;
         std::size_t at;  // big-endian word in the header
@@ -192,27 +194,59 @@ TEST_F(Sid, HeadersThatDoNotFitTheirDataLoadNothing) {
     };
     for (const Case& c : cases) {
         auto t = good;
-        put16(t, c.at, c.value);
+        put_word(t, c.at, c.value);
         play(t, 0);
         sid_resume();
         EXPECT_FALSE(sid_output_open()) << c.what;
         EXPECT_EQ(fixtures::rms(pull(play_samples).data(), play_samples), 0) << c.what;
     }
-    // The data's own load address (header 0) must leave the data inside the 64 KiB memory, and
-    // there must be data after it.
+    // The data's own load address (header 0) must be at least $07E8 and leave the data inside the
+    // 64 KiB memory, and there must be data after it. The low tunes are whole (init and play
+    // inside their data): only where they load is wrong.
+    auto zero = fixtures::make_psid({.load_address = 0x0000});
+    auto low = fixtures::make_psid({.load_address = 0x07E7});
     auto high = good;
     high[0x7C] = 0x00;
     high[0x7D] = 0xFF;
     auto bare = good;
     bare.resize(0x7C + 2);
-    for (const auto* t : {&high, &bare}) {
+    for (const auto* t : {&zero, &low, &high, &bare}) {
         play(*t, 0);
-        EXPECT_FALSE(sid_output_open());
+        EXPECT_FALSE(sid_output_open())
+            << "load address $" << std::hex << ((*t)[0x7D] << 8 | (*t)[0x7C]);
     }
 
     play(good, 0);
     sid_resume();
     expect_rising(pitches(pull(buffer_samples)), 20);
+}
+
+// Init and play may lie anywhere in the loaded data up to its last byte, and nowhere else.
+TEST_F(Sid, InitAndPlayMayBeTheDatasFirstOrLastByteButNoFurther) {
+    const auto tune = fixtures::make_quiet_psid(0x00, 0x0F);  // its last byte is play's RTS
+    const unsigned first = 0x1000;
+    const unsigned last = first + static_cast<unsigned>(tune.size() - 0x7C - 2) - 1;
+    struct Case {
+        const char* what;
+        std::size_t at;  // big-endian word in the header
+        unsigned value;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"init at the last byte", 10, last, true},
+        {"init one past it", 10, last + 1, false},
+        {"play at the last byte", 12, last, true},
+        {"play one past it", 12, last + 1, false},
+        {"play at the first byte", 12, first, true},
+        {"play one before it", 12, first - 1, false},
+        {"init one before the first", 10, first - 1, false},
+    };
+    for (const Case& c : cases) {
+        auto t = tune;
+        put_word(t, c.at, c.value);
+        play(t, 0);
+        EXPECT_EQ(sid_output_open(), c.accepted) << c.what;
+    }
 }
 
 // A freshly reset emulator's output stage starts uncharged, so a tune that plays nothing at all

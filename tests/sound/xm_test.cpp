@@ -3,6 +3,7 @@
 #include "sound/xm.h"
 
 #include <gtest/gtest.h>
+#include <xmp.h>
 
 #include <vector>
 
@@ -24,6 +25,16 @@ protected:
 
     static void load(const fixtures::Module& m) {
         xm_load_from_memory(m.bytes.data(), m.bytes.size());
+    }
+
+    // True when libxmp itself loads `data`, whatever its format.
+    static bool libxmp_loads(const std::vector<std::uint8_t>& data) {
+        xmp_context context = xmp_create_context();
+        const bool loaded =
+            xmp_load_module_from_memory(context, data.data(), static_cast<long>(data.size())) == 0;
+        if (loaded) xmp_release_module(context);
+        xmp_free_context(context);
+        return loaded;
     }
 
     // Hands one block to the "device"; returns its samples.
@@ -165,8 +176,10 @@ TEST_F(Xm, JunkLoadsNothingAndKeepsTheLoadedModule) {
     for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<std::uint8_t>(i * 37);
     std::vector<std::uint8_t> id_then_garbage = garbage;
     std::copy(m.bytes.begin(), m.bytes.begin() + 60, id_then_garbage.begin());
-    const std::vector<const std::vector<std::uint8_t>*> junk = {&truncated, &no_id, &id_only,
-                                                                &garbage, &id_then_garbage};
+    const auto other_format = fixtures::make_mod();
+    ASSERT_TRUE(libxmp_loads(other_format)) << "not an XM, but libxmp reads it";
+    const std::vector<const std::vector<std::uint8_t>*> junk = {
+        &truncated, &no_id, &id_only, &garbage, &id_then_garbage, &other_format};
     for (const auto* j : junk) {
         EXPECT_EQ(xm_load_from_memory(j->data(), j->size()), 0);
         EXPECT_EQ(xm_get_channels(), 0);
