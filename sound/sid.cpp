@@ -1,18 +1,20 @@
 // sid.cpp - the SID replay routine on libsidplayfp (ReSIDfp), 44,100 Hz 16-bit mono.
 //
-// Building an emulator and rendering its first two buffers of 8 x 882 samples (eight play calls
-// each) takes tens of milliseconds, and the first emulator of a process half a second (the
-// filter tables), so none of it happens on the caller's thread: sid_play_tune checks the header,
-// lets libsidplayfp read the tune (cheap) and hands it to the routine's own thread, which builds
-// the emulator, runs init and renders the buffers. The two buffers take turns: the device
-// callback plays one while the thread renders the other anew. The new tune is heard from its
-// first sample as soon as its first buffer is ready.
+// Building an emulator takes a millisecond, rendering a play call (882 samples) a few, and the
+// first emulator of a process half a second (the filter tables), so none of it happens on the
+// caller's thread: sid_play_tune checks the header, lets libsidplayfp read the tune (cheap) and
+// hands it to the routine's own thread, which builds the emulator, runs init and renders the two
+// buffers of 8 x 882 samples. The two buffers take turns: the device callback plays one while the
+// thread renders the other anew. The new tune is heard from its first sample as soon as its first
+// play call is rendered.
 //
 // Each tune start is a generation (a number that only grows). A buffer is either empty (its
-// generation is 0: the thread may render into it) or full for one generation (only the callback
-// reads it); the hand-over is the atomic generation with release/acquire ordering, so the samples
-// need no lock. A full buffer of a generation no longer wanted is emptied by the callback or, once
-// the source is detached, by sid_stop. The emulator belongs to the thread alone.
+// generation is 0: the thread may render into it) or the buffer of one generation, which the
+// thread fills play call by play call, publishing how many samples are ready, while the callback
+// plays what is ready; both hand-overs are atomics with release/acquire ordering, and the two
+// never touch the same samples, so the samples need no lock. A buffer of a generation no longer
+// wanted is emptied by the callback or, once the source is detached, by sid_stop. The emulator
+// belongs to the thread alone.
 #include "sound/sid.h"
 
 #include <sidplayfp/SidConfig.h>
@@ -49,7 +51,8 @@ constexpr auto end_wait = std::chrono::milliseconds(20);
 // ---- types -------------------------------------------------------------------------------------
 struct Buffer {
     std::vector<short> samples = std::vector<short>(buffer_samples);
-    std::atomic<std::uint32_t> generation{0};  // 0 empty (the thread's), else full (the callback's)
+    std::atomic<std::uint32_t> generation{0};  // 0 empty (the thread's), else that tune's
+    std::atomic<int> ready{0};                 // samples rendered so far, from the first
 };
 
 // What sid_play_tune hands to the thread.
@@ -123,8 +126,10 @@ int fill_samples(std::int16_t* out, int samples) {
     if (want != 0 && sid.heard.load(std::memory_order_acquire) == want) {
         while (done < samples) {
             Buffer& b = sid.buffers[sid.playing_buffer];
-            if (b.generation.load(std::memory_order_acquire) != want) break;  // not rendered yet
-            const int n = std::min(samples - done, buffer_samples - sid.playing_pos);
+            if (b.generation.load(std::memory_order_acquire) != want) break;  // not started yet
+            const int n =
+                std::min(samples - done, b.ready.load(std::memory_order_acquire) - sid.playing_pos);
+            if (n <= 0) break;  // not rendered yet
             std::memcpy(out + done, b.samples.data() + sid.playing_pos, n * sizeof(short));
             done += n;
             sid.playing_pos += n;
@@ -177,14 +182,17 @@ void worker_loop() {
         bool rendered = false;
         Buffer& b = sid.buffers[next_buffer];
         if (current != 0 && b.generation.load(std::memory_order_acquire) == 0) {
-            // Play call by play call, so that a newer tune does not wait for a whole buffer.
+            // Play call by play call, each handed over as it is done, so that a tune is heard as
+            // soon as its first call is rendered and a newer tune does not wait for a buffer.
+            b.ready.store(0, std::memory_order_relaxed);
+            b.generation.store(current, std::memory_order_release);
             bool stale = false;
             for (int p = 0; p < plays_per_buffer && !stale; ++p) {
                 renderer.render(b.samples.data() + p * samples_per_play, samples_per_play);
+                b.ready.store((p + 1) * samples_per_play, std::memory_order_release);
                 stale = sid.wanted.load(std::memory_order_acquire) != current;
             }
             if (!stale) {
-                b.generation.store(current, std::memory_order_release);
                 next_buffer ^= 1;
                 rendered = true;
             }

@@ -2,7 +2,8 @@
 # Every stop of the sound fades out instead of cutting off: the real program on SDL's disk driver
 # under a private Xvfb, through F1..F12 in the intro, leaving it, music off and on, each module
 # button and the quit button. audio_stops.py finds each stretch of silence in the capture and the
-# level just before it, which must stay under 0.5% of full scale.
+# level just before it, which must stay under 0.5% of full scale (a cut leaves the music's own
+# level there, several percent).
 #   quiet_stops.sh MAGAZINE AUDIO_STOPS_PY
 app=$1
 stops=$2
@@ -33,8 +34,8 @@ report=$(python3 "$stops" "$capture" 0.5)
 status=$?
 echo "$report"
 count=$(echo "$report" | grep -c '^stop at')
-# Twelve tune switches, the end of the intro, music off, and the end of the program at least
-# (a module switch may follow its old module without a silent gap).
-[ "$count" -ge 15 ] || fail "only $count stops found in the capture"
+# The end of the intro, music off and the end of the program at least; a tune or module switch
+# leaves a silent gap only where the new piece is not ready within the old one's fade.
+[ "$count" -ge 3 ] || fail "only $count stops found in the capture"
 [ "$status" -eq 0 ] || fail "a stop steps by more than 0.5% of full scale"
 echo "quiet stops passed"
