@@ -8,9 +8,10 @@
 //   direct rendering to a local client.
 // MAGAZINE_PRESENT=surface or =renderer forces the choice (tests take both paths).
 //
-// Full screen covers the whole screen (with or without a window manager); the frame keeps its
-// aspect, fills the screen's height or width and is scaled sharp-bilinear (frame_scaler.h), by our
-// own scaler on the surface or by the GPU through a whole-factor enlargement. Mouse positions are
+// Full screen covers the whole screen (with or without a window manager; on X the display asks
+// for it itself and keeps it, x11_full_screen.h); the frame keeps its aspect, fills the screen's
+// height or width and is scaled sharp-bilinear (frame_scaler.h), by our own scaler on the
+// surface or by the GPU through a whole-factor enlargement. Mouse positions are
 // mapped back through that letterbox to frame pixels. On the surface a full-screen present
 // waits for the next refresh tick, as a flip waits for the retrace.
 //
@@ -20,7 +21,6 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <X11/Xatom.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -39,6 +39,7 @@
 #include "display/keyboard.h"
 #include "display/keys.h"
 #include "display/pixel_converters.h"
+#include "display/x11_full_screen.h"
 #include "display/x11_window.h"
 
 namespace {
@@ -72,6 +73,9 @@ struct DisplayState {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;   // streaming, frame-sized, in the window's pixel format
     SDL_Texture* enlarged = nullptr;  // target: the frame enlarged by a whole factor, filtered down
+
+    // Full screen on X, asked for by the display itself and kept.
+    X11FullScreen x11_full_screen;
 
     // Input, kept by the event pump.
     int mouse_x = 0, mouse_y = 0;  // last pointer position
@@ -382,23 +386,6 @@ bool x11_gpu_renders_for_us() {
     return direct && local;
 }
 
-// True on an X server where no window manager runs (no EWMH check window on the root).
-bool x11_without_window_manager() {
-    Display* x = x11_display_of(display.window);
-    if (!x) return false;
-    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
-    if (check == None) return true;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const bool found = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW,
-                                          &type, &format, &count, &after, &data) == Success &&
-                       data && count == 1;
-    if (data) XFree(data);
-    return !found;
-}
-
 // The renderer where a GPU draws for us; the window surface everywhere else. Wayland and KMS
 // have no window surface of SDL's own (SDL would back it with a renderer anyway); the screenless
 // drivers have no GPU.
@@ -419,6 +406,16 @@ void lay_out(int width, int height) {
     display.output_width = width;
     display.output_height = height;
     display.layout = frame_layout(display.display_width, display.display_height, width, height);
+}
+
+// Marks the window full screen and shows it, once the way to the screen is made (SDL makes the
+// window anew for its GL renderer). On X the display asks itself: SDL's request would hold up the
+// first frame waiting for the window manager's answer.
+void show_full_screen() {
+    if (!display.x11_full_screen.request(display.window))
+        SDL_SetWindowFullscreen(display.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowWindow(display.window);
+    SDL_ShowCursor(SDL_DISABLE);
 }
 
 // ---- the window-surface path ------------------------------------------------------------------
@@ -630,12 +627,6 @@ int display_open(const char* title, int width, int height) {
         SDL_GetDisplayBounds(0, &screen);
         display.window = SDL_CreateWindow(title, screen.x, screen.y, screen.w, screen.h,
                                           SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
-        if (!display.window) return open_failed(sdl_could_not("the window could not be made"));
-        // With nobody to grant it, the full-screen request only costs SDL's wait for an answer.
-        if (!x11_without_window_manager())
-            SDL_SetWindowFullscreen(display.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-        SDL_ShowWindow(display.window);
-        SDL_ShowCursor(SDL_DISABLE);
     } else {
         display.window =
             SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -645,6 +636,7 @@ int display_open(const char* title, int width, int height) {
 
     display.use_surface = !renderer_wanted();
     if (!(display.use_surface ? open_surface() : open_renderer())) return 0;
+    if (display.full_screen) show_full_screen();
 
     SDL_DisableScreenSaver();
     keyboard_read_now(display.window);  // keys held since before the open count as held
@@ -653,6 +645,7 @@ int display_open(const char* title, int width, int height) {
 
 int display_present(const std::uint32_t* pixels) {
     pump_events();
+    if (display.window && display.full_screen) display.x11_full_screen.keep();
 
     if (display.app_active && display.window && display.row_converter) {
         const int shown =
@@ -671,6 +664,7 @@ void display_close() {
     if (display.renderer) SDL_DestroyRenderer(display.renderer);
     if (display.shadow) SDL_FreeSurface(display.shadow);
     if (display.window) SDL_DestroyWindow(display.window);
+    display.x11_full_screen.forget();
     display.enlarged = nullptr;
     display.texture = nullptr;
     display.renderer = nullptr;

@@ -15,6 +15,7 @@
 
 #include "display/display.h"
 #include "display/keys.h"
+#include "tests/display/x_window_state.h"
 
 namespace {
 
@@ -100,14 +101,32 @@ protected:
         ASSERT_NE(std::getenv("DISPLAY"), nullptr);
         unsetenv("SDL_VIDEODRIVER");
         frame = block_frame();
+        ASSERT_TRUE(x_server.connected());
+        const char* wm = std::getenv("XVFB_WINDOW_MANAGER");
+        window_manager = !wm || std::string(wm) != "none";
     }
     void TearDown() override { display_close(); }
+
+    // Presents until the X server sees the window cover the screen in the full-screen state
+    // (with no window manager only covering it), for at most 5 seconds.
+    XSeen present_until_full_screen(bool with_state) {
+        XSeen seen;
+        for (int i = 0; i < 500; ++i) {
+            seen = x_server.seen(window());
+            if (seen.covers(screen.width, screen.height) && (seen.full_screen_state || !with_state))
+                break;
+            display_present(frame.data());
+            SDL_Delay(10);
+        }
+        return seen;
+    }
 
     // Opens 800x600 and presents until the window has the keyboard.
     void open(int windowed, int close_allowed) {
         display_set_close_allowed(close_allowed);
         display_set_startup(0, "", windowed, 0);
         ASSERT_EQ(display_open("xvfb display", 800, 600), 1) << SDL_GetError();
+        seen_at_open = x_server.seen(window());
         for (int i = 0; i < 500 && !(SDL_GetWindowFlags(window()) & SDL_WINDOW_INPUT_FOCUS); ++i) {
             display_present(frame.data());
             SDL_Delay(10);
@@ -122,6 +141,8 @@ protected:
         EXPECT_EQ(screen.width, width);
         EXPECT_EQ(screen.height, height);
         open(0, 0);
+        // Full screen as it first shows, before any present could ask again.
+        EXPECT_TRUE(seen_at_open.full_screen_state);
         // A window manager may still be moving the window into place on a busy machine.
         int x = -1, y = -1, w = 0, h = 0;
         for (int i = 0; i < 500; ++i) {
@@ -135,6 +156,12 @@ protected:
         EXPECT_EQ(y, 0);
         EXPECT_EQ(w, width);
         EXPECT_EQ(h, height);
+        // In the X server's view too, and where a window manager runs, in its full-screen state
+        // (above any panel).
+        const XSeen seen = present_until_full_screen(window_manager);
+        EXPECT_TRUE(seen.covers(screen.width, screen.height))
+            << seen.width << "x" << seen.height << "+" << seen.x << "+" << seen.y;
+        EXPECT_TRUE(seen.full_screen_state || !window_manager);
         display_present(frame.data());
         auto shot = screenshot(screen);
         EXPECT_EQ(shot.size(), std::size_t(width) * height);
@@ -150,6 +177,9 @@ protected:
 
     Screen screen;
     std::vector<std::uint32_t> frame;
+    XServer x_server;
+    XSeen seen_at_open;  // the window as display_open left it
+    bool window_manager = true;
 };
 
 // Full screen on a screen twice the frame's size: the frame covers it, each frame pixel a 2x2
@@ -280,6 +310,60 @@ TEST_F(XvfbDisplay, FullScreenLetterboxedWithTheMouseInFramePixels) {
     }
 }
 
+// A window manager that takes the window out of full screen, as one that lost the request does:
+// the display asks again until the window is full screen once more.
+TEST_F(XvfbDisplay, FullScreenAskedForAgainWhenTheWindowManagerDropsIt) {
+    ASSERT_TRUE(window_manager) << "needs a window manager";
+    open_full_screen(screen.width, screen.height);
+    x_server.drop_full_screen(window());
+    XSeen seen = x_server.seen(window());
+    for (int i = 0; i < 500 && seen.full_screen_state; ++i) {
+        SDL_Delay(10);
+        seen = x_server.seen(window());
+    }
+    ASSERT_FALSE(seen.full_screen_state) << "the window manager kept full screen";
+    seen = present_until_full_screen(true);
+    EXPECT_TRUE(seen.covers(screen.width, screen.height))
+        << seen.width << "x" << seen.height << "+" << seen.x << "+" << seen.y;
+    EXPECT_TRUE(seen.full_screen_state);
+}
+
+// Moved off the screen where no window manager runs: the display puts the window back.
+TEST_F(XvfbDisplay, FullScreenPutBackWhereNoWindowManagerRuns) {
+    ASSERT_FALSE(window_manager) << "needs a server without a window manager";
+    open_full_screen(screen.width, screen.height);
+    x_server.move(window(), 100, 50, 640, 480);
+    XSeen seen = x_server.seen(window());
+    for (int i = 0; i < 500 && seen.covers(screen.width, screen.height); ++i) {
+        SDL_Delay(10);
+        seen = x_server.seen(window());
+    }
+    ASSERT_FALSE(seen.covers(screen.width, screen.height)) << "the window did not move";
+    seen = present_until_full_screen(false);
+    EXPECT_TRUE(seen.covers(screen.width, screen.height))
+        << seen.width << "x" << seen.height << "+" << seen.x << "+" << seen.y;
+}
+
+// Opened full screen with no window manager, which then starts: the window ends up in its
+// full-screen state, covering the screen, with the mouse in frame pixels.
+TEST_F(XvfbDisplay, FullScreenWhenAWindowManagerArrivesLater) {
+    ASSERT_FALSE(window_manager) << "needs a server without a window manager";
+    open_full_screen(screen.width, screen.height);
+    const pid_t openbox = spawn_shell("exec openbox --sm-disable >/dev/null 2>&1");
+    ASSERT_GT(openbox, 0);
+    window_manager = true;
+    const XSeen seen = present_until_full_screen(true);
+    EXPECT_TRUE(seen.covers(screen.width, screen.height))
+        << seen.width << "x" << seen.height << "+" << seen.x << "+" << seen.y;
+    EXPECT_TRUE(seen.full_screen_state);
+    act("mousemove " + std::to_string(screen.width - 1) + " " + std::to_string(screen.height - 1),
+        SDL_MOUSEMOTION);
+    EXPECT_EQ(display_mouse_x(), 799);
+    EXPECT_EQ(display_mouse_y(), 599);
+    kill(openbox, SIGTERM);
+    waitpid(openbox, nullptr, 0);
+}
+
 // With no GPU behind the X server (Xvfb has no direct rendering) the display converts straight
 // into the window's surface and makes no renderer.
 TEST_F(XvfbDisplay, DefaultWayOnAPlainXvfbIsTheWindowSurface) {
@@ -359,8 +443,9 @@ TEST_F(XvfbDisplay, QuestionChoosesWindowOrFullScreen) {
         kill(typist, SIGTERM);
         waitpid(typist, nullptr, 0);
         ASSERT_EQ(opened, 1) << SDL_GetError();
-        EXPECT_EQ((SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0,
-                  a.full_screen);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window(), &w, &h);
+        EXPECT_EQ(w == screen.width && h == screen.height, a.full_screen) << w << "x" << h;
         display_close();
     }
 }
