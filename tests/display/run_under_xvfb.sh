@@ -11,7 +11,9 @@ trap 'rm -rf "$work"' EXIT
 number_file=$work/display
 ready_file=$work/ready
 
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$number_file" 2>/dev/null &
+# -noreset: the tests open and close their own connections one after another; a server that
+# resets whenever its last client leaves refuses the next one for a moment.
+Xvfb -displayfd 3 -noreset -screen 0 "$screen" -nolisten tcp 3>"$number_file" 2>/dev/null &
 xvfb_pid=$!
 tries=0
 while [ ! -s "$number_file" ]; do
