@@ -164,23 +164,23 @@ void device_callback(void*, Uint8* bytes, int length) {
 void take_fade(Source& s) {
     std::array<std::int16_t, fade_frames * 2> next{};
     s.fill(next.data(), fade_frames);
-    TailLock lock(s.tail);
-    Tail& tail = s.tail;
-    const int left = tail.length - tail.played;
     for (int f = 0; f < fade_frames; ++f) {
         // Most of the level goes in the first milliseconds, the rest glides into silence.
         const double left_of_fade = 1.0 - static_cast<double>(f + 1) / fade_frames;
         const double gain = left_of_fade * left_of_fade * left_of_fade;
-        for (int c = 0; c < 2; ++c) {
-            const int earlier = f < left ? tail.samples[(tail.played + f) * 2 + c] : 0;
-            const int faded = static_cast<int>(
-                std::lround(next[f * s.channels + (s.channels == 2 ? c : 0)] * gain));
-            tail.samples[f * 2 + c] =
-                static_cast<std::int16_t>(std::clamp(earlier + faded, -32768, 32767));
+        for (int c = 0; c < s.channels; ++c) {
+            std::int16_t& v = next[f * s.channels + c];
+            v = static_cast<std::int16_t>(std::lround(v * gain));
         }
     }
-    tail.length = fade_frames;
-    tail.played = 0;
+    std::array<std::int16_t, fade_frames * 2> tail{};
+    TailLock lock(s.tail);
+    mix_into(tail.data(), s.tail.samples.data() + s.tail.played * 2, s.tail.length - s.tail.played,
+             2);
+    mix_into(tail.data(), next.data(), fade_frames, s.channels);
+    s.tail.samples = tail;
+    s.tail.length = fade_frames;
+    s.tail.played = 0;
 }
 
 // Stops asking the source for samples; if it was heard, its next samples fade out as its tail.
@@ -379,7 +379,6 @@ void sound_close_device() {
     for (Source& s : sources) {
         if (s.attached.load()) return;  // a player still uses it
     }
-    sound_wait_device();
     if (opener.joinable()) opener.join();
     close_device();
     device_state.store(Device::closed);

@@ -270,8 +270,7 @@ TEST_F(Device, AStopFadesOutWhatPlaysInsteadOfCuttingIt) {
         wait_ms(c.play_ms);
         c.stop();
         wait_ms(100);
-        sound_close_device();
-        const auto stereo = fixtures::read_samples(capture);
+        const auto stereo = captured();
         std::size_t silence = stereo.size() / 2;
         while (silence > 0 && stereo[silence * 2 - 1] == 0 && stereo[silence * 2 - 2] == 0)
             --silence;
@@ -283,8 +282,6 @@ TEST_F(Device, AStopFadesOutWhatPlaysInsteadOfCuttingIt) {
         EXPECT_GT(earlier, 1.0) << "the stop came where the sound was quiet anyway";
         EXPECT_LT(last, 0.5);
         EXPECT_LT(last, earlier / 5);
-        std::remove(capture.c_str());
-        capture.clear();
     }
 }
 
