@@ -60,14 +60,14 @@ bool X11FullScreen::request(SDL_Window* window) {
 
 void X11FullScreen::keep() {
     if (!sdl_window_) return;
-    // Looked up each time, so that a window SDL has made anew is never asked about.
-    const X11Window x = x11_window_of(sdl_window_);
-    if (!x.display) return;
     const Clock::time_point now = Clock::now();
     SDL_Rect seen{};
     SDL_GetWindowPosition(sdl_window_, &seen.x, &seen.y);
     SDL_GetWindowSize(sdl_window_, &seen.w, &seen.h);
     if (SDL_RectEquals(&seen, &seen_) && now < next_check_) return;
+    // Looked up at each check, so that a window SDL has made anew is never asked about.
+    const X11Window x = x11_window_of(sdl_window_);
+    if (!x.display) return;
     seen_ = seen;
     next_check_ = now + (now - requested_ < coming_up ? early_interval : late_interval);
     SDL_Rect screen{};
