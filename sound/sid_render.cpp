@@ -21,8 +21,11 @@ std::vector<std::uint8_t> probe_psid(const std::array<std::uint8_t, 32>& regs,
                                      std::uint16_t flags) {
     std::vector<std::uint8_t> code;
     for (int r = 0x15; r <= 0x18; ++r) {
-        code.insert(code.end(), {0xA9, regs[r], 0x8D, static_cast<std::uint8_t>(r),
-                                 0xD4});  // LDA #v, STA $D4rr
+        // One byte at a time: GCC 12 at -O3 takes an initializer-list insert for an overflow.
+        for (const std::uint8_t byte : {std::uint8_t{0xA9}, regs[r], std::uint8_t{0x8D},
+                                        static_cast<std::uint8_t>(r), std::uint8_t{0xD4}}) {
+            code.push_back(byte);  // LDA #v, STA $D4rr
+        }
     }
     code.push_back(0x60);  // RTS: end of init
     const int play = 0x1000 + static_cast<int>(code.size());

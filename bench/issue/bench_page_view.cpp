@@ -66,7 +66,7 @@ void put_dense_page(int page, int lines, int rule_every) {
         state.page_text[at] = line == lines ? "<END>" : text;
         state.page_colours[at] = colours;
         state.page_fonts[at] = fonts;
-        state.page_rules[at] = rule_every > 0 && line % rule_every == 1 ? "8" : "0";
+        state.page_rules[at] = rule_every > 0 && line % rule_every == 1 ? '8' : '0';
     }
 }
 
@@ -78,7 +78,7 @@ void set_up_synthetic() {
     put_dense_page(4, 1438, 57);   // as long as the longest page
     put_dense_page(16, 7, 0);      // as long as the shortest page shown
     put_dense_page(12, 4999, 18);  // no marker in reach: the most load_page ever copies
-    state.page_text[12u * 5001u + 4999u] = "x";
+    state.page_text[12u * 5001u + 4999u] = 'x';
     put_dense_page(1, 200, 0);   // unruled: the most opaque cells per frame
     put_dense_page(2, 200, 16);  // an animated rule every 16 lines, two on screen
     put_dense_page(3, 200, 4);   // every fourth line an animated rule

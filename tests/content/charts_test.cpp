@@ -158,9 +158,10 @@ std::vector<Section> statistics_sections() {
             EXPECT_EQ(text.size(), 80u);
             EXPECT_EQ(columns(line, 71, 80), "\xd9 POINTS \xb3");
             EXPECT_EQ(text.substr(16, 54), std::string(54, '\xc4'));
-            EXPECT_EQ(lines[index - 1].text, "\xda" + std::string(14, '\xc4') + "\xbf" +
-                                                 std::string(54, ' ') + "\xda" +
-                                                 std::string(8, '\xc4') + "\xbf");
+            std::string tops = "\xda";
+            tops.append(14, '\xc4').append("\xbf").append(54, ' ');
+            tops.append("\xda").append(8, '\xc4').append("\xbf");
+            EXPECT_EQ(lines[index - 1].text, tops);
             EXPECT_TRUE(is_box_bottom(lines[index + 1])) << "line " << index;
             sections.push_back({});
             in_rows = true;
