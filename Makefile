@@ -3,13 +3,16 @@
 #   make run   - build the magazine alone (no test, sanitizer copy or benchmark) and run it
 #   make test  - build everything and run every test; ends with ctest's summary
 # JOBS=N limits how many compilers (and tests) run at once; the default is one per core.
+# A compiler warning stops `make test` (WERROR=OFF lets it through), never `make run`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+WERROR ?= OFF
 PACKAGES := $(shell grep -v '^\#' .ci/packages)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 .PHONY: run test build configure deps bench assets-preview clean
 
+run: WERROR = OFF
 run: configure
 	cmake --build $(BUILD) -j$(JOBS) --target magazine
 	$(BUILD)/issue/magazine
@@ -17,11 +20,12 @@ run: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
+build: WERROR = ON
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAGAZINE_WERROR=$(WERROR)
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
