@@ -14,7 +14,6 @@
 #include "engine/state.h"
 #include "engine/viewer_frame.h"
 #include "platform/platform.h"
-#include "sound/sid.h"
 #include "sound/xm.h"
 
 namespace {
@@ -72,7 +71,7 @@ void run_intro_loop() {
 }
 
 void run_transition() {
-    sid_stop();
+    start_sid_tune(0);
     flash_wide_stripes();
     flash_wide_stripes();
     flash_thin_stripes();
