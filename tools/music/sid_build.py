@@ -56,30 +56,33 @@ def freq_table():
     return regs
 
 
-def _table_entries(name, keys):
+def _table_entries(sc, name):
     """[(control, note byte)] and loop index of an instrument's own wave table."""
+    keys = sc.instruments[name]
+    where = "%s: instrument %s" % (sc.instrument_where[name], name)
     if "table" in keys:
         entries = []
         for item in keys["table"].split(","):
             ctl, _, note = item.partition(":")
             if note.startswith("+"):
-                value = int(note[1:])
+                value = score_mod.read_number(note[1:], "%s, table entry %s" % (where, item))
             elif note.startswith("="):
                 n = score_mod.note_number(note[1:])
                 if n is None:
-                    raise score_mod.ScoreError("instrument %s: bad note %s" % (name, note))
+                    raise score_mod.ScoreError("%s: bad note %s" % (where, note))
                 value = 0x80 | sid_note(n)
             else:
-                raise score_mod.ScoreError("instrument %s: bad table entry %s" % (name, item))
-            entries.append((int(ctl, 16), value))
+                raise score_mod.ScoreError("%s: bad table entry %s" % (where, item))
+            entries.append((score_mod.read_number(ctl, "%s, table entry %s" % (where, item),
+                                                  score_mod.hex_number), value))
     else:
         wave = keys.get("wave", "pulse")
         if wave not in WAVES:
-            raise score_mod.ScoreError("instrument %s: unknown wave %s" % (name, wave))
+            raise score_mod.ScoreError("%s: unknown wave %s" % (where, wave))
         entries = [(WAVES[wave], 0)]
-    loop = int(keys.get("loop", str(len(entries) - 1)))
+    loop = sc.instrument_number(name, "loop", str(len(entries) - 1))
     if not 0 <= loop < len(entries):
-        raise score_mod.ScoreError("instrument %s: loop outside its table" % name)
+        raise score_mod.ScoreError("%s: loop outside its table" % where)
     return entries, loop
 
 
@@ -97,21 +100,26 @@ class Instruments:
         key = (name, arp)
         if key in self.index:
             return self.index[key]
-        keys = self.sc.instruments[name]
-        entries, loop = _table_entries(name, keys)
+        sc = self.sc
+        entries, loop = _table_entries(sc, name)
         if arp:
-            step = int(keys.get("arpspeed", "1"))
+            step = sc.instrument_number(name, "arpspeed", "1")
             ctl = entries[0][0]
             entries = [(ctl, off) for off in (0, arp[0], arp[1]) for _ in range(step)]
             loop = 0
         start = len(self.wave)
         self.wave.extend(entries)
         self.wave.append((0xFF, start + loop))
-        self.rows.append((int(keys.get("ad", "09"), 16), int(keys.get("sr", "a0"), 16),
-                          int(keys.get("pw", "800"), 16), int(keys.get("pwspeed", "0")),
-                          int(keys.get("vib", "0")), int(keys.get("vibdelay", "10")), start))
+        hex_number = score_mod.hex_number
+        self.rows.append((sc.instrument_number(name, "ad", "09", hex_number),
+                          sc.instrument_number(name, "sr", "a0", hex_number),
+                          sc.instrument_number(name, "pw", "800", hex_number),
+                          sc.instrument_number(name, "pwspeed", "0"),
+                          sc.instrument_number(name, "vib", "0"),
+                          sc.instrument_number(name, "vibdelay", "10"), start))
         if len(self.rows) > 32 or len(self.wave) > 256:
-            raise score_mod.ScoreError("too many instruments or wave table entries")
+            raise score_mod.ScoreError("%s: too many instruments or wave table entries"
+                                       % sc.source)
         self.reach.append(max([x for _, x in entries if x < 0x80], default=0))
         self.index[key] = len(self.rows) - 1
         return self.index[key]
@@ -134,8 +142,8 @@ def voice_stream(sc, channel, instruments):
                 left -= part
             continue
         if e.length > 64:
-            raise score_mod.ScoreError("channel %s: a note of %d steps (64 at most)"
-                                       % (channel, e.length))
+            raise score_mod.ScoreError("%s: channel %s: a note of %d steps (64 at most)"
+                                       % (sc.source, channel, e.length))
         i = instruments.get(e.instrument, e.arp)
         if i != inst:
             out.append(0xC0 | i)
@@ -146,7 +154,8 @@ def voice_stream(sc, channel, instruments):
             length = e.length
         n = sid_note(e.note)
         if n < 0 or n + reach >= 96:
-            raise score_mod.ScoreError("channel %s: note out of range" % channel)
+            raise score_mod.ScoreError("%s: channel %s: note out of range"
+                                       % (sc.source, channel))
         out.append(n)
     out.append(0xFF)
     return bytes(out), steps
@@ -164,7 +173,7 @@ def _bytes(label, values):
 
 def data_source(sc):
     if len(sc.channels) != 3:
-        raise score_mod.ScoreError("a tune has three voices")
+        raise score_mod.ScoreError("%s: a tune has three voices" % sc.source)
     instruments = Instruments(sc)
     streams, lengths = [], set()
     for channel in sc.channels:
@@ -174,16 +183,20 @@ def data_source(sc):
     assert len(lengths) == 1  # every channel fills every pattern, so the voices loop together
     seconds = lengths.pop() * sc.speed / 50.0
     if not MIN_SECONDS <= seconds <= MAX_SECONDS:
-        raise score_mod.ScoreError("the tune plays %.1f s before it loops (%d..%d s wanted)"
-                                   % (seconds, MIN_SECONDS, MAX_SECONDS))
-    o = sc.options
+        raise score_mod.ScoreError("%s: the tune plays %.1f s before it loops (%d..%d s wanted)"
+                                   % (sc.source, seconds, MIN_SECONDS, MAX_SECONDS))
     modes = {"lp": 0x10, "bp": 0x20, "hp": 0x40, "none": 0}
-    route = int(o.get("route", "0"))
+    mode = sc.options.get("mode", "none")
+    if mode not in modes:
+        raise score_mod.ScoreError("%s: option mode: %s is not one of %s"
+                                   % (sc.option_where["mode"], mode, ", ".join(modes)))
+    route = sc.option_number("route", "0")
     lines = [
         "tune_speed = %d" % sc.speed,
-        "tune_cutoff = $%02x" % int(o.get("cutoff", "00"), 16),
-        "tune_resonance_route = $%02x" % ((int(o.get("resonance", "0"), 16) << 4) | route),
-        "tune_mode_volume = $%02x" % (modes[o.get("mode", "none")] | int(o.get("volume", "15"))),
+        "tune_cutoff = $%02x" % sc.option_number("cutoff", "00", score_mod.hex_number),
+        "tune_resonance_route = $%02x"
+        % ((sc.option_number("resonance", "0", score_mod.hex_number) << 4) | route),
+        "tune_mode_volume = $%02x" % (modes[mode] | sc.option_number("volume", "15")),
     ]
     rows = instruments.rows
     lines.append(_bytes("ins_ad", (r[0] for r in rows)))
@@ -235,7 +248,7 @@ def build(score_path, title, acme):
         with open(prg_path, "rb") as f:
             prg = f.read()
     if prg[:2] != bytes([LOAD & 0xFF, LOAD >> 8]):
-        raise score_mod.ScoreError("the player is not at $1000")
+        raise score_mod.ScoreError("%s: the player is not at $1000" % player)
     return psid_header(title, LOAD, LOAD + 3) + prg, seconds
 
 
@@ -251,8 +264,13 @@ def main(argv):
         titles = score_mod.read_list(arguments.tunes_list)
         number = arguments.number
         if not 1 <= number <= len(titles):
-            raise score_mod.ScoreError("%s has no tune %d" % (arguments.tunes_list, number))
-        data, seconds = build(arguments.score, titles[number - 1], arguments.acme)
+            raise score_mod.ScoreError("%s: no tune %d" % (arguments.tunes_list, number))
+        where, title = titles[number - 1]
+        try:
+            title.encode("latin-1")
+        except UnicodeEncodeError:
+            raise score_mod.ScoreError("%s: a tune's title is Latin-1 text" % where) from None
+        data, seconds = build(arguments.score, title, arguments.acme)
         write_atomically(arguments.output, data)
     except (score_mod.ScoreError, ValueError, OSError) as e:
         score_mod.fail("sid_build", e)
