@@ -8,6 +8,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.environ["MUSIC_TOOLS_DIR"])
+sys.path.insert(0, os.path.join(os.environ["MUSIC_TOOLS_DIR"], "..", "pylib"))
 import score  # noqa: E402
 import sid_build  # noqa: E402
 import xm_writer  # noqa: E402

@@ -9,6 +9,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools", "pagegen"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools", "pylib"))
 
 from pagelib import art, charts, chart_pages, issue, text  # noqa: E402
 from pagelib.line import Line, LayoutError  # noqa: E402

@@ -33,15 +33,16 @@ names the line, so a miscounted bar is caught when the piece is built.
 """
 
 import re
-import sys
+
+from tool_errors import BadInput
 
 NOTE_RE = re.compile(r"^([a-g])([#b]?)(-?\d)(?:\^([0-9a-fA-F]{2}))?(?:\*(\d+))?$")
 COMMENT_RE = re.compile(r"(?:^|\s)#")  # '#' after a letter is a sharp, not a comment
 SEMITONES = {"c": 0, "d": 2, "e": 4, "f": 5, "g": 7, "a": 9, "b": 11}
 
 
-class ScoreError(Exception):
-    pass
+class ScoreError(BadInput):
+    """A fault of a score or a titles list; the message starts with its FILE:LINE or FILE."""
 
 
 def read_number(text, what, read=int):
@@ -352,14 +353,3 @@ def read_list(path):
     return [("%s:%d" % (path, number), line.strip())
             for number, line in enumerate(_read_text(path).split("\n"), 1)
             if line.strip() and not line.startswith("#")]
-
-
-def fail(tool, error):
-    """Bad input: one line on stderr naming the tool, then FILE:LINE (or FILE) and the reason,
-    status 1."""
-    if isinstance(error, OSError) and error.filename:
-        message = "%s: %s" % (error.filename, error.strerror)
-    else:
-        message = str(error)
-    sys.stderr.write("%s: %s\n" % (tool, message))
-    sys.exit(1)

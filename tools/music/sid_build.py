@@ -33,6 +33,7 @@ sys.dont_write_bytecode = True  # the build runs us from the source tree: leave 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pylib"))
 import score as score_mod  # noqa: E402
+import tool_errors  # noqa: E402
 from tool_output import write_atomically  # noqa: E402
 
 LOAD = 0x1000
@@ -252,6 +253,22 @@ def build(score_path, title, acme):
     return psid_header(title, LOAD, LOAD + 3) + prg, seconds
 
 
+def write_tune(arguments):
+    """Builds and writes the tune; returns its size and how long it plays before it loops."""
+    titles = score_mod.read_list(arguments.tunes_list)
+    number = arguments.number
+    if not 1 <= number <= len(titles):
+        raise score_mod.ScoreError("%s: no tune %d" % (arguments.tunes_list, number))
+    where, title = titles[number - 1]
+    try:
+        title.encode("latin-1")
+    except UnicodeEncodeError:
+        raise score_mod.ScoreError("%s: a tune's title is Latin-1 text" % where) from None
+    data, seconds = build(arguments.score, title, arguments.acme)
+    write_atomically(arguments.output, data)
+    return len(data), seconds
+
+
 def main(argv):
     parser = argparse.ArgumentParser(prog="sid_build.py", description="Builds one PSID tune.")
     parser.add_argument("score")
@@ -260,21 +277,8 @@ def main(argv):
     parser.add_argument("acme")
     parser.add_argument("output", metavar="OUT.sid")
     arguments = parser.parse_args(argv)  # a usage error exits with status 2
-    try:
-        titles = score_mod.read_list(arguments.tunes_list)
-        number = arguments.number
-        if not 1 <= number <= len(titles):
-            raise score_mod.ScoreError("%s: no tune %d" % (arguments.tunes_list, number))
-        where, title = titles[number - 1]
-        try:
-            title.encode("latin-1")
-        except UnicodeEncodeError:
-            raise score_mod.ScoreError("%s: a tune's title is Latin-1 text" % where) from None
-        data, seconds = build(arguments.score, title, arguments.acme)
-        write_atomically(arguments.output, data)
-    except (score_mod.ScoreError, ValueError, OSError) as e:
-        score_mod.fail("sid_build", e)
-    print("tune %d: %d bytes, %.1f s before it loops" % (number, len(data), seconds))
+    size, seconds = tool_errors.run("sid_build", lambda: write_tune(arguments))
+    print("tune %d: %d bytes, %.1f s before it loops" % (arguments.number, size, seconds))
 
 
 if __name__ == "__main__":

@@ -29,6 +29,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pylib"))
 import score as score_mod  # noqa: E402
 import synth  # noqa: E402
+import tool_errors  # noqa: E402
 from tool_output import write_atomically  # noqa: E402
 
 KEY_OFF = 97
@@ -188,6 +189,12 @@ def module_title(list_path, number):
     raise score_mod.ScoreError("%s: no module %d" % (list_path, number))
 
 
+def write_module(arguments):
+    sc = score_mod.load(arguments.score)
+    data = build(sc, module_title(arguments.modules_list, arguments.number))
+    write_atomically(arguments.output, data)
+
+
 def main(argv):
     parser = argparse.ArgumentParser(prog="xm_writer.py", description="Writes one XM module.")
     parser.add_argument("score")
@@ -195,12 +202,7 @@ def main(argv):
     parser.add_argument("number", type=int)
     parser.add_argument("output", metavar="OUT.xm")
     arguments = parser.parse_args(argv)  # a usage error exits with status 2
-    try:
-        sc = score_mod.load(arguments.score)
-        data = build(sc, module_title(arguments.modules_list, arguments.number))
-        write_atomically(arguments.output, data)
-    except (score_mod.ScoreError, ValueError, OSError) as e:
-        score_mod.fail("xm_writer", e)
+    tool_errors.run("xm_writer", lambda: write_module(arguments))
 
 
 if __name__ == "__main__":
