@@ -113,8 +113,8 @@ class Page:
         self.closed = False
 
     def add(self, line, marker=False):
-        if self.closed:
-            raise LayoutError(f"page {self.number}: line after the end marker")
+        if self.closed:  # a fault of the layout's code, not of the content
+            raise RuntimeError(f"page {self.number}: line after the end marker")
         if not marker and len(self.lines) >= LAST_MARKER_LINE:
             raise LayoutError(f"page {self.number} runs past its {LAST_MARKER_LINE:,} lines: the "
                               f"end marker must stand on line {LAST_MARKER_LINE} at the latest")
@@ -139,6 +139,6 @@ class Page:
         return len(self.lines)
 
     def records(self):
-        if not self.closed:
-            raise LayoutError(f"page {self.number} has no end marker")
+        if not self.closed:  # a fault of the layout's code, not of the content
+            raise RuntimeError(f"page {self.number} has no end marker")
         return [line.record() for line in self.lines]
