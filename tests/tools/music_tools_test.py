@@ -3,12 +3,14 @@
 import os
 import shutil
 import struct
+import subprocess
 import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.environ["MUSIC_TOOLS_DIR"])
-sys.path.insert(0, os.path.join(os.environ["MUSIC_TOOLS_DIR"], "..", "pylib"))
+MUSIC_TOOLS = os.environ["MUSIC_TOOLS_DIR"]
+PYLIB = os.path.join(MUSIC_TOOLS, "..", "pylib")
+sys.path[:0] = [MUSIC_TOOLS, PYLIB]
 import score  # noqa: E402
 import sid_build  # noqa: E402
 import xm_writer  # noqa: E402
@@ -206,6 +208,42 @@ class SidBuild(unittest.TestCase):
                          "pattern p 65\n  a: @lead a4*65\nsong p\n")
         with self.assertRaisesRegex(score.ScoreError, "64 at most"):
             sid_build.voice_stream(sc, "a", sid_build.Instruments(sc))
+
+    def test_an_acme_error_is_one_line_at_its_place(self):
+        with open(sid_build.PLAYER) as f:
+            player = f.read().split("\n")
+        broken_line = player.index("        jmp play") + 2
+        player.insert(broken_line - 1, "        lda #$123")
+        with tempfile.TemporaryDirectory() as tmp:
+            broken = os.path.join(tmp, "player.a")
+            with open(broken, "w") as f:
+                f.write("\n".join(player))
+            tune, bad_data = os.path.join(tmp, "tune.txt"), os.path.join(tmp, "bad_data.txt")
+            with open(tune, "w") as f:
+                f.write(self.tune(80))
+            with open(bad_data, "w") as f:
+                f.write(self.tune(80).replace("wave=pulse", "wave=pulse sr=1ff"))
+            titles = os.path.join(tmp, "tunes.txt")
+            with open(titles, "w") as f:
+                f.write("A Title\n")
+            cases = [
+                # (the player, the score, the one line)
+                (broken, tune, "sid_build: %s:%d: acme: Number does not fit in 8 bits.\n"
+                 % (broken, broken_line)),
+                (sid_build.PLAYER, bad_data, "sid_build: %s: acme: Number does not fit in 8 bits. "
+                 "(in the note data made from it, at ins_sr)\n" % bad_data),
+            ]
+            out = os.path.join(tmp, "out.sid")
+            for player_path, score_path, line in cases:
+                with self.subTest(line=line):
+                    program = ("import sys; sys.path[:0] = %r; import sid_build; "
+                               "sid_build.PLAYER = %r; sid_build.main(%r)"
+                               % ([MUSIC_TOOLS, PYLIB], player_path,
+                                  [score_path, titles, "1", shutil.which("acme"), out]))
+                    done = subprocess.run([sys.executable, "-c", program], capture_output=True,
+                                          text=True)
+                    self.assertEqual((done.returncode, done.stderr), (1, line))
+                    self.assertFalse(os.path.exists(out))
 
     def test_pal_frequency_of_concert_a(self):
         self.assertEqual(sid_build.freq_table()[57], round(440 * 16777216 / 985248))

@@ -24,6 +24,7 @@ filter), mode=lp|bp|hp, volume=N (0..15).
 
 import argparse
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -36,6 +37,7 @@ import score as score_mod  # noqa: E402
 import tool_errors  # noqa: E402
 from tool_output import write_atomically  # noqa: E402
 
+PLAYER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "player.a")
 LOAD = 0x1000
 PAL_CLOCK = 985248.0
 AUTHOR = "VELLISAR"
@@ -230,10 +232,35 @@ def psid_header(title, init, play):
     return head
 
 
+# acme reports an error on one line of stderr (its warnings alike, as "Warning - ..."):
+#   Error - File /path/player.a, line 12 (Zone <untitled>): Syntax error.
+ACME_ERROR = re.compile(r"^(?:Serious error|Error) - File (?P<file>.+?), line (?P<line>\d+) "
+                        r"\([^)]*\): (?P<reason>.*)$")
+DATA_LABEL = re.compile(r"^(\w+)(?::|\s*=)")
+
+
+def acme_error(output, status, score_path, data_path, source):
+    """(where, reason) of acme's first error: the player's own FILE:LINE, or the score for an
+    error in the note data made from it (with the data's label there)."""
+    for text in output.splitlines():
+        m = ACME_ERROR.match(text)
+        if not m:
+            continue
+        reason = "acme: " + m.group("reason")
+        if m.group("file") == PLAYER:
+            return "%s:%s" % (PLAYER, m.group("line")), reason
+        if m.group("file") == data_path:
+            above = source.splitlines()[:int(m.group("line"))]
+            labels = [label.group(1) for label in map(DATA_LABEL.match, above) if label]
+            return score_path, "%s (in the note data made from it, at %s)" % (reason, labels[-1])
+        return score_path, reason
+    first = next((text.strip() for text in output.splitlines() if text.strip()), "no message")
+    return score_path, "acme failed with status %d: %s" % (status, first)
+
+
 def build(score_path, title, acme):
     sc = score_mod.load(score_path)
     source, seconds = data_source(sc)
-    player = os.path.join(os.path.dirname(os.path.abspath(__file__)), "player.a")
     with tempfile.TemporaryDirectory() as tmp:
         data_path = os.path.join(tmp, "data.a")
         top_path = os.path.join(tmp, "tune.a")
@@ -241,15 +268,17 @@ def build(score_path, title, acme):
         with open(data_path, "w") as f:
             f.write(source)
         with open(top_path, "w") as f:
-            f.write('!source "%s"\n!source "%s"\n' % (player, data_path))
+            f.write('!source "%s"\n!source "%s"\n' % (PLAYER, data_path))
         result = subprocess.run([acme, "-f", "cbm", "-o", prg_path, top_path],
-                                capture_output=True, text=True)
+                                capture_output=True, text=True, errors="replace")
         if result.returncode != 0:
-            raise score_mod.ScoreError("acme failed:\n" + result.stdout + result.stderr)
+            where, reason = acme_error(result.stderr + result.stdout, result.returncode,
+                                       score_path, data_path, source)
+            raise score_mod.ScoreError(reason, where)
         with open(prg_path, "rb") as f:
             prg = f.read()
     if prg[:2] != bytes([LOAD & 0xFF, LOAD >> 8]):
-        raise score_mod.ScoreError("%s: the player is not at $1000" % player)
+        raise score_mod.ScoreError("%s: the player is not at $1000" % PLAYER)
     return psid_header(title, LOAD, LOAD + 3) + prg, seconds
 
 
