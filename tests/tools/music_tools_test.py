@@ -3,11 +3,14 @@
 import os
 import shutil
 import struct
+import subprocess
 import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.environ["MUSIC_TOOLS_DIR"])
+MUSIC_TOOLS = os.environ["MUSIC_TOOLS_DIR"]
+PYLIB = os.path.join(MUSIC_TOOLS, "..", "pylib")
+sys.path[:0] = [MUSIC_TOOLS, PYLIB]
 import score  # noqa: E402
 import sid_build  # noqa: E402
 import xm_writer  # noqa: E402
@@ -102,6 +105,68 @@ song p
             xm_writer.build(score.parse("speed 6\nchannels a b\npattern p 1\nsong p\n"), "x")
 
 
+class BadNumbers(unittest.TestCase):
+    """Text the tools cannot read as a number is bad input on its line, never a ValueError
+    that only a catch-all would turn into an error message."""
+
+    def test_faults_name_their_line(self):
+        many = "9" * 5000  # int() refuses more than 4,300 digits even where a regex took them
+        module = ("speed 6\nchannels a b c d\ninstrument lead %s\npattern p 1\n  a: @lead c4\n"
+                  "song p\n")
+        tune = ("speed 50\nchannels a b c\noptions %s\ninstrument lead wave=pulse %s\n"
+                "pattern p 80\n  a: @lead [ c4*1 r*1 ]*40\nsong p\n")
+
+        def xm(keys):
+            return lambda: xm_writer.build(score.parse(module % keys), "T")
+
+        def sid(options, keys=""):
+            return lambda: sid_build.data_source(score.parse(tune % (options, keys)))
+
+        cases = [
+            # (what builds it, the error it must start with)
+            (lambda: score.parse(HEAD.replace("speed 6", "speed x")),
+             "score:1: speed: not a number: 'x'"),
+            (lambda: score.parse(HEAD + "pattern p 2\n  a: @lead c4*%s\nsong p\n" % many),
+             "score:7: length: not a number"),
+            (lambda: score.parse(HEAD + "pattern p 1\n  a: @lead v%s c4\nsong p\n" % many),
+             "score:7: volume: not a number"),
+            (lambda: score.parse(HEAD + "pattern p %s\n" % many),
+             "score:6: step count: not a number"),
+            (xm("wave=saw vib=1,2,3,300"), "score:3: instrument lead, vib: each number is 0..255"),
+            (xm("wave=saw env=1,2,3"), "score:3: instrument lead, env: four numbers wanted, not 3"),
+            (xm("wave=saw duty=half"), "score:3: instrument lead, duty: not a number: 'half'"),
+            (xm("wave=buzz"), "score:3: instrument lead, wave: unknown wave buzz"),
+            (sid("", "ad=zz"), "score:4: instrument lead, ad: not a number: 'zz'"),
+            (sid("", "table=81:+q"), "score:4: instrument lead, table entry 81:+q: not a number"),
+            (sid("mode=xx"), "score:3: option mode: xx is not one of lp, bp, hp, none"),
+            (sid("volume=loud"), "score:3: option volume: not a number: 'loud'"),
+        ]
+        for build, message in cases:
+            with self.subTest(message=message):
+                with self.assertRaises(score.ScoreError) as caught:
+                    build()
+                self.assertTrue(str(caught.exception).startswith(message), str(caught.exception))
+
+    def test_list_lines_are_named(self):
+        cases = [
+            # (list file, what reads it, the error after the file's name)
+            (b"1|One|A\nx|Two|B\n", lambda path: xm_writer.module_title(path, 2),
+             ":2: module number: not a number: 'x'"),
+            (b"# modules\n1|One\n", lambda path: xm_writer.module_title(path, 1),
+             ":2: a module reads 'NUMBER|TITLE|COMPOSER'"),
+            (b"# tunes\nOne\r\nT\xffwo\n", score.read_list, ":3: not UTF-8 text (byte 0xFF)"),
+        ]
+        for data, read, message in cases:
+            with self.subTest(message=message):
+                with tempfile.TemporaryDirectory() as tmp:
+                    path = os.path.join(tmp, "list.txt")
+                    with open(path, "wb") as f:
+                        f.write(data)
+                    with self.assertRaises(score.ScoreError) as caught:
+                        read(path)
+                    self.assertEqual(str(caught.exception), path + message)
+
+
 @unittest.skipUnless(shutil.which("acme"), "acme is not installed")
 class SidBuild(unittest.TestCase):
     def build(self, body):
@@ -143,6 +208,42 @@ class SidBuild(unittest.TestCase):
                          "pattern p 65\n  a: @lead a4*65\nsong p\n")
         with self.assertRaisesRegex(score.ScoreError, "64 at most"):
             sid_build.voice_stream(sc, "a", sid_build.Instruments(sc))
+
+    def test_an_acme_error_is_one_line_at_its_place(self):
+        with open(sid_build.PLAYER) as f:
+            player = f.read().split("\n")
+        broken_line = player.index("        jmp play") + 2
+        player.insert(broken_line - 1, "        lda #$123")
+        with tempfile.TemporaryDirectory() as tmp:
+            broken = os.path.join(tmp, "player.a")
+            with open(broken, "w") as f:
+                f.write("\n".join(player))
+            tune, bad_data = os.path.join(tmp, "tune.txt"), os.path.join(tmp, "bad_data.txt")
+            with open(tune, "w") as f:
+                f.write(self.tune(80))
+            with open(bad_data, "w") as f:
+                f.write(self.tune(80).replace("wave=pulse", "wave=pulse sr=1ff"))
+            titles = os.path.join(tmp, "tunes.txt")
+            with open(titles, "w") as f:
+                f.write("A Title\n")
+            cases = [
+                # (the player, the score, the one line)
+                (broken, tune, "sid_build: %s:%d: acme: Number does not fit in 8 bits.\n"
+                 % (broken, broken_line)),
+                (sid_build.PLAYER, bad_data, "sid_build: %s: acme: Number does not fit in 8 bits. "
+                 "(in the note data made from it, at ins_sr)\n" % bad_data),
+            ]
+            out = os.path.join(tmp, "out.sid")
+            for player_path, score_path, line in cases:
+                with self.subTest(line=line):
+                    program = ("import sys; sys.path[:0] = %r; import sid_build; "
+                               "sid_build.PLAYER = %r; sid_build.main(%r)"
+                               % ([MUSIC_TOOLS, PYLIB], player_path,
+                                  [score_path, titles, "1", shutil.which("acme"), out]))
+                    done = subprocess.run([sys.executable, "-c", program], capture_output=True,
+                                          text=True)
+                    self.assertEqual((done.returncode, done.stderr), (1, line))
+                    self.assertFalse(os.path.exists(out))
 
     def test_pal_frequency_of_concert_a(self):
         self.assertEqual(sid_build.freq_table()[57], round(440 * 16777216 / 985248))

@@ -9,9 +9,10 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools", "pagegen"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools", "pylib"))
 
 from pagelib import art, charts, chart_pages, issue, text  # noqa: E402
-from pagelib.line import Line, LayoutError  # noqa: E402
+from pagelib.line import Line, LayoutError, Page  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 CONTENT = os.path.join(ROOT, "issue", "content")
@@ -155,6 +156,16 @@ class Art(unittest.TestCase):
     def test_text_past_column_80_is_refused(self):
         with self.assertRaises(LayoutError):
             Line().put(75, "too long")
+
+
+class LayoutFaults(unittest.TestCase):
+    def test_a_page_closed_wrongly_is_a_fault_of_the_layout_not_of_the_content(self):
+        # A LayoutError would end pagegen as a content error at the page's file and line.
+        closed = Page(3)
+        closed.end()
+        for misuse in (lambda: closed.add(Line()), lambda: Page(4).records()):
+            with self.assertRaises(RuntimeError):
+                misuse()
 
 
 class BadContent(unittest.TestCase):

@@ -10,6 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pylib"))
 
+import tool_errors  # noqa: E402
 from tool_output import banner, write_atomically  # noqa: E402
 
 
@@ -21,24 +22,14 @@ def _array(name, data):
     return "\n".join(lines)
 
 
-def main(argv):
-    parser = argparse.ArgumentParser(prog="embed.py", description=__doc__.splitlines()[0])
-    parser.add_argument("output", metavar="OUT.cpp")
-    parser.add_argument("--tunes", nargs="*", required=True, default=[], metavar="TUNE.sid")
-    parser.add_argument("--modules", nargs="*", required=True, default=[], metavar="MODULE.xm")
-    arguments = parser.parse_args(argv)  # a usage error exits with status 2
-    out = arguments.output
-    groups = {"tune": arguments.tunes, "module": arguments.modules}
+def write_source(out, groups):
+    """Writes the source that embeds the files of `groups` (kind -> paths)."""
     parts = [banner("tools/music/embed.py", "the scores in assets/music"),
              '#include "assets/music.h"', "", "namespace {"]
     for kind, files in groups.items():
         for i, path in enumerate(files, 1):
-            try:
-                with open(path, "rb") as f:
-                    parts.append(_array("%s_%d" % (kind, i), f.read()))
-            except OSError as error:
-                sys.stderr.write("embed: %s: cannot read: %s\n" % (path, error.strerror))
-                return 1
+            with tool_errors.os_errors(path, "read"), open(path, "rb") as f:
+                parts.append(_array("%s_%d" % (kind, i), f.read()))
     parts.append("}  // namespace")
     for kind, table, size_table in (("tune", "music_sid_tunes", "music_sid_tune_sizes"),
                                     ("module", "music_modules", "music_module_sizes")):
@@ -49,11 +40,18 @@ def main(argv):
         parts.append("const std::uint8_t* const %s[%s + 1] = {nullptr, %s};"
                      % (table, count, names))
         parts.append("const std::size_t %s[%s + 1] = {0, %s};" % (size_table, count, sizes))
-    try:
+    with tool_errors.os_errors(out, "write"):
         write_atomically(out, "\n".join(parts) + "\n")
-    except OSError as error:
-        sys.stderr.write("embed: %s: cannot write: %s\n" % (out, error.strerror))
-        return 1
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(prog="embed.py", description=__doc__.splitlines()[0])
+    parser.add_argument("output", metavar="OUT.cpp")
+    parser.add_argument("--tunes", nargs="*", required=True, default=[], metavar="TUNE.sid")
+    parser.add_argument("--modules", nargs="*", required=True, default=[], metavar="MODULE.xm")
+    arguments = parser.parse_args(argv)  # a usage error exits with status 2
+    groups = {"tune": arguments.tunes, "module": arguments.modules}
+    tool_errors.run("embed", lambda: write_source(arguments.output, groups))
     return 0
 
 

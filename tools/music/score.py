@@ -33,15 +33,29 @@ names the line, so a miscounted bar is caught when the piece is built.
 """
 
 import re
-import sys
+
+from tool_errors import BadInput
 
 NOTE_RE = re.compile(r"^([a-g])([#b]?)(-?\d)(?:\^([0-9a-fA-F]{2}))?(?:\*(\d+))?$")
 COMMENT_RE = re.compile(r"(?:^|\s)#")  # '#' after a letter is a sharp, not a comment
 SEMITONES = {"c": 0, "d": 2, "e": 4, "f": 5, "g": 7, "a": 9, "b": 11}
 
 
-class ScoreError(Exception):
-    pass
+class ScoreError(BadInput):
+    """A fault of a score or a titles list; the message starts with its FILE:LINE or FILE."""
+
+
+def read_number(text, what, read=int):
+    """read(text) of a number that a score or a list writes (read: int, float or hex_number);
+    text it cannot read is bad input, reported as `what` (which says where) and the text."""
+    try:
+        return read(text)
+    except ValueError:
+        raise ScoreError("%s: not a number: %r" % (what, text)) from None
+
+
+def hex_number(text):
+    return int(text, 16)
 
 
 def note_number(name):
@@ -87,11 +101,14 @@ class Pattern:
 
 class Score:
     def __init__(self):
+        self.source = "score"  # the file, for errors that no one line is at fault for
         self.speed = 6
         self.channels = []
         self.options = {}
+        self.option_where = {}  # key -> "FILE:LINE" of the options line that sets it
         self.instruments = {}  # name -> dict of keys (in definition order: self.instrument_order)
         self.instrument_order = []
+        self.instrument_where = {}  # name -> "FILE:LINE" of its instrument line
         self.drums = {}  # token -> (instrument, note)
         self.phrases = {}
         self.patterns = {}
@@ -101,6 +118,20 @@ class Score:
     def instrument_index(self, name):
         """1-based number of an instrument in definition order."""
         return self.instrument_order.index(name) + 1
+
+    def key_where(self, name, key):
+        """Where an instrument key stands, for its errors: "FILE:LINE: instrument NAME, KEY"."""
+        return "%s: instrument %s, %s" % (self.instrument_where[name], name, key)
+
+    def instrument_number(self, name, key, default, read=int):
+        """The number an instrument key gives (`default` where the instrument has no such key)."""
+        return read_number(self.instruments[name].get(key, default), self.key_where(name, key),
+                           read)
+
+    def option_number(self, key, default, read=int):
+        """The number a piece-wide option gives (`default` where no options line sets it)."""
+        return read_number(self.options.get(key, default),
+                           "%s: option %s" % (self.option_where.get(key, self.source), key), read)
 
 
 def _tokenize(text):
@@ -135,7 +166,7 @@ def _expand(score, tokens, where, state, transpose, out, depth=0):
             body = tokens[i:j - 1]
             count = 1
             if j < len(tokens) and re.match(r"^\*\d+$", tokens[j]):
-                count = int(tokens[j][1:])
+                count = read_number(tokens[j][1:], "%s: repeat count" % where)
                 j += 1
             for _ in range(count):
                 _expand(score, body, where, state, transpose, out, depth + 1)
@@ -146,7 +177,7 @@ def _expand(score, tokens, where, state, transpose, out, depth=0):
             m = re.match(r"^\$(\w+)([+-]\d+)?$", tok)
             if not m or m.group(1) not in score.phrases:
                 raise ScoreError("%s: unknown phrase %s" % (where, tok))
-            shift = int(m.group(2)) if m.group(2) else 0
+            shift = read_number(m.group(2), "%s: transposition" % where) if m.group(2) else 0
             _expand(score, score.phrases[m.group(1)], where, state, transpose + shift, out,
                     depth + 1)
         elif tok.startswith("@"):
@@ -154,15 +185,16 @@ def _expand(score, tokens, where, state, transpose, out, depth=0):
                 raise ScoreError("%s: unknown instrument %s" % (where, tok))
             state.instrument = tok[1:]
         elif re.match(r"^v\d+$", tok):
-            state.volume = int(tok[1:])
+            state.volume = read_number(tok[1:], "%s: volume" % where)
             if state.volume > 64:
                 raise ScoreError("%s: volume above 64: %s" % (where, tok))
         elif re.match(r"^l\d+$", tok):
-            state.length = int(tok[1:])
+            state.length = read_number(tok[1:], "%s: length" % where)
         else:
             m = re.match(r"^(\w+?)(?:\*(\d+))?$", tok)
             base = m.group(1) if m else None
-            length = int(m.group(2)) if m and m.group(2) else state.length
+            length = read_number(m.group(2), "%s: length" % where) if m and m.group(2) else \
+                state.length
             note_m = NOTE_RE.match(tok)
             if base == "r":
                 out.append((None, length, None, 0, None, False))
@@ -176,7 +208,8 @@ def _expand(score, tokens, where, state, transpose, out, depth=0):
                 arp = None
                 if note_m.group(4):
                     arp = (int(note_m.group(4)[0], 16), int(note_m.group(4)[1], 16))
-                length = int(note_m.group(5)) if note_m.group(5) else state.length
+                length = read_number(note_m.group(5), "%s: length" % where) if note_m.group(5) \
+                    else state.length
                 out.append((note, length, state.instrument, state.volume, arp, False))
             else:
                 raise ScoreError("%s: cannot read token '%s'" % (where, tok))
@@ -187,6 +220,7 @@ def _expand(score, tokens, where, state, transpose, out, depth=0):
 def parse(text, source="score"):
     score = Score()
     current = None
+    score.source = source
     for number, raw in enumerate(text.splitlines(), 1):
         line = COMMENT_RE.split(raw, 1)[0].strip()
         if not line:
@@ -195,7 +229,9 @@ def parse(text, source="score"):
         words = line.split()
         key = words[0]
         if key == "speed":
-            score.speed = int(words[1])
+            if len(words) != 2:
+                raise ScoreError("%s: speed takes one number" % where)
+            score.speed = read_number(words[1], "%s: speed" % where)
         elif key == "channels":
             score.channels = words[1:]
         elif key == "options":
@@ -204,7 +240,10 @@ def parse(text, source="score"):
                     raise ScoreError("%s: option without '=': %s" % (where, w))
                 k, v = w.split("=", 1)
                 score.options[k] = v
+                score.option_where[k] = where
         elif key == "instrument":
+            if len(words) < 2:
+                raise ScoreError("%s: instrument needs a name" % where)
             name = words[1]
             keys = {}
             for w in words[2:]:
@@ -214,6 +253,7 @@ def parse(text, source="score"):
                 keys[k] = v
             score.instruments[name] = keys
             score.instrument_order.append(name)
+            score.instrument_where[name] = where
         elif key == "drum":
             m = re.match(r"^drum\s+(\w+)\s*=\s*(\w+)\s+(\S+)$", line)
             if not m or m.group(2) not in score.instruments or note_number(m.group(3)) is None:
@@ -227,7 +267,7 @@ def parse(text, source="score"):
         elif key == "pattern":
             if len(words) != 3:
                 raise ScoreError("%s: pattern needs a name and a step count" % where)
-            current = Pattern(words[1], int(words[2]))
+            current = Pattern(words[1], read_number(words[2], "%s: step count" % where))
             if current.name in score.patterns:
                 raise ScoreError("%s: pattern %s defined twice" % (where, current.name))
             score.patterns[current.name] = current
@@ -290,23 +330,26 @@ def song_events(score, channel):
     return out, offset
 
 
+def _read_text(path):
+    """A UTF-8 file's text with its line ends as "\n"; a byte that is not UTF-8 is an error on
+    its line."""
+    with open(path, "rb") as f:
+        data = f.read()
+    try:
+        text = data.decode("utf-8")
+    except UnicodeDecodeError as error:
+        raise ScoreError("%s:%d: not UTF-8 text (byte 0x%02X)"
+                         % (path, data.count(b"\n", 0, error.start) + 1, data[error.start])) \
+            from None
+    return text.replace("\r\n", "\n").replace("\r", "\n")
+
+
 def load(path):
-    with open(path, encoding="utf-8") as f:
-        return parse(f.read(), path)
+    return parse(_read_text(path), path)
 
 
 def read_list(path):
-    """Lines of a titles file without comments and blank lines."""
-    with open(path, encoding="utf-8") as f:
-        return [line.strip() for line in f if line.strip() and not line.startswith("#")]
-
-
-def fail(tool, error):
-    """Bad input: one line on stderr naming the tool, then FILE:LINE (or FILE) and the reason,
-    status 1."""
-    if isinstance(error, OSError) and error.filename:
-        message = "%s: %s" % (error.filename, error.strerror)
-    else:
-        message = str(error)
-    sys.stderr.write("%s: %s\n" % (tool, message))
-    sys.exit(1)
+    """[("FILE:LINE", line)] of a titles file's lines without comments and blank lines."""
+    return [("%s:%d" % (path, number), line.strip())
+            for number, line in enumerate(_read_text(path).split("\n"), 1)
+            if line.strip() and not line.startswith("#")]

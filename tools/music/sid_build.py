@@ -24,6 +24,7 @@ filter), mode=lp|bp|hp, volume=N (0..15).
 
 import argparse
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -33,8 +34,10 @@ sys.dont_write_bytecode = True  # the build runs us from the source tree: leave 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pylib"))
 import score as score_mod  # noqa: E402
+import tool_errors  # noqa: E402
 from tool_output import write_atomically  # noqa: E402
 
+PLAYER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "player.a")
 LOAD = 0x1000
 PAL_CLOCK = 985248.0
 AUTHOR = "VELLISAR"
@@ -56,30 +59,33 @@ def freq_table():
     return regs
 
 
-def _table_entries(name, keys):
+def _table_entries(sc, name):
     """[(control, note byte)] and loop index of an instrument's own wave table."""
+    keys = sc.instruments[name]
+    where = "%s: instrument %s" % (sc.instrument_where[name], name)
     if "table" in keys:
         entries = []
         for item in keys["table"].split(","):
             ctl, _, note = item.partition(":")
             if note.startswith("+"):
-                value = int(note[1:])
+                value = score_mod.read_number(note[1:], "%s, table entry %s" % (where, item))
             elif note.startswith("="):
                 n = score_mod.note_number(note[1:])
                 if n is None:
-                    raise score_mod.ScoreError("instrument %s: bad note %s" % (name, note))
+                    raise score_mod.ScoreError("%s: bad note %s" % (where, note))
                 value = 0x80 | sid_note(n)
             else:
-                raise score_mod.ScoreError("instrument %s: bad table entry %s" % (name, item))
-            entries.append((int(ctl, 16), value))
+                raise score_mod.ScoreError("%s: bad table entry %s" % (where, item))
+            entries.append((score_mod.read_number(ctl, "%s, table entry %s" % (where, item),
+                                                  score_mod.hex_number), value))
     else:
         wave = keys.get("wave", "pulse")
         if wave not in WAVES:
-            raise score_mod.ScoreError("instrument %s: unknown wave %s" % (name, wave))
+            raise score_mod.ScoreError("%s: unknown wave %s" % (where, wave))
         entries = [(WAVES[wave], 0)]
-    loop = int(keys.get("loop", str(len(entries) - 1)))
+    loop = sc.instrument_number(name, "loop", str(len(entries) - 1))
     if not 0 <= loop < len(entries):
-        raise score_mod.ScoreError("instrument %s: loop outside its table" % name)
+        raise score_mod.ScoreError("%s: loop outside its table" % where)
     return entries, loop
 
 
@@ -97,21 +103,26 @@ class Instruments:
         key = (name, arp)
         if key in self.index:
             return self.index[key]
-        keys = self.sc.instruments[name]
-        entries, loop = _table_entries(name, keys)
+        sc = self.sc
+        entries, loop = _table_entries(sc, name)
         if arp:
-            step = int(keys.get("arpspeed", "1"))
+            step = sc.instrument_number(name, "arpspeed", "1")
             ctl = entries[0][0]
             entries = [(ctl, off) for off in (0, arp[0], arp[1]) for _ in range(step)]
             loop = 0
         start = len(self.wave)
         self.wave.extend(entries)
         self.wave.append((0xFF, start + loop))
-        self.rows.append((int(keys.get("ad", "09"), 16), int(keys.get("sr", "a0"), 16),
-                          int(keys.get("pw", "800"), 16), int(keys.get("pwspeed", "0")),
-                          int(keys.get("vib", "0")), int(keys.get("vibdelay", "10")), start))
+        hex_number = score_mod.hex_number
+        self.rows.append((sc.instrument_number(name, "ad", "09", hex_number),
+                          sc.instrument_number(name, "sr", "a0", hex_number),
+                          sc.instrument_number(name, "pw", "800", hex_number),
+                          sc.instrument_number(name, "pwspeed", "0"),
+                          sc.instrument_number(name, "vib", "0"),
+                          sc.instrument_number(name, "vibdelay", "10"), start))
         if len(self.rows) > 32 or len(self.wave) > 256:
-            raise score_mod.ScoreError("too many instruments or wave table entries")
+            raise score_mod.ScoreError("%s: too many instruments or wave table entries"
+                                       % sc.source)
         self.reach.append(max([x for _, x in entries if x < 0x80], default=0))
         self.index[key] = len(self.rows) - 1
         return self.index[key]
@@ -134,8 +145,8 @@ def voice_stream(sc, channel, instruments):
                 left -= part
             continue
         if e.length > 64:
-            raise score_mod.ScoreError("channel %s: a note of %d steps (64 at most)"
-                                       % (channel, e.length))
+            raise score_mod.ScoreError("%s: channel %s: a note of %d steps (64 at most)"
+                                       % (sc.source, channel, e.length))
         i = instruments.get(e.instrument, e.arp)
         if i != inst:
             out.append(0xC0 | i)
@@ -146,7 +157,8 @@ def voice_stream(sc, channel, instruments):
             length = e.length
         n = sid_note(e.note)
         if n < 0 or n + reach >= 96:
-            raise score_mod.ScoreError("channel %s: note out of range" % channel)
+            raise score_mod.ScoreError("%s: channel %s: note out of range"
+                                       % (sc.source, channel))
         out.append(n)
     out.append(0xFF)
     return bytes(out), steps
@@ -164,7 +176,7 @@ def _bytes(label, values):
 
 def data_source(sc):
     if len(sc.channels) != 3:
-        raise score_mod.ScoreError("a tune has three voices")
+        raise score_mod.ScoreError("%s: a tune has three voices" % sc.source)
     instruments = Instruments(sc)
     streams, lengths = [], set()
     for channel in sc.channels:
@@ -174,16 +186,20 @@ def data_source(sc):
     assert len(lengths) == 1  # every channel fills every pattern, so the voices loop together
     seconds = lengths.pop() * sc.speed / 50.0
     if not MIN_SECONDS <= seconds <= MAX_SECONDS:
-        raise score_mod.ScoreError("the tune plays %.1f s before it loops (%d..%d s wanted)"
-                                   % (seconds, MIN_SECONDS, MAX_SECONDS))
-    o = sc.options
+        raise score_mod.ScoreError("%s: the tune plays %.1f s before it loops (%d..%d s wanted)"
+                                   % (sc.source, seconds, MIN_SECONDS, MAX_SECONDS))
     modes = {"lp": 0x10, "bp": 0x20, "hp": 0x40, "none": 0}
-    route = int(o.get("route", "0"))
+    mode = sc.options.get("mode", "none")
+    if mode not in modes:
+        raise score_mod.ScoreError("%s: option mode: %s is not one of %s"
+                                   % (sc.option_where["mode"], mode, ", ".join(modes)))
+    route = sc.option_number("route", "0")
     lines = [
         "tune_speed = %d" % sc.speed,
-        "tune_cutoff = $%02x" % int(o.get("cutoff", "00"), 16),
-        "tune_resonance_route = $%02x" % ((int(o.get("resonance", "0"), 16) << 4) | route),
-        "tune_mode_volume = $%02x" % (modes[o.get("mode", "none")] | int(o.get("volume", "15"))),
+        "tune_cutoff = $%02x" % sc.option_number("cutoff", "00", score_mod.hex_number),
+        "tune_resonance_route = $%02x"
+        % ((sc.option_number("resonance", "0", score_mod.hex_number) << 4) | route),
+        "tune_mode_volume = $%02x" % (modes[mode] | sc.option_number("volume", "15")),
     ]
     rows = instruments.rows
     lines.append(_bytes("ins_ad", (r[0] for r in rows)))
@@ -216,10 +232,35 @@ def psid_header(title, init, play):
     return head
 
 
+# acme reports an error on one line of stderr (its warnings alike, as "Warning - ..."):
+#   Error - File /path/player.a, line 12 (Zone <untitled>): Syntax error.
+ACME_ERROR = re.compile(r"^(?:Serious error|Error) - File (?P<file>.+?), line (?P<line>\d+) "
+                        r"\([^)]*\): (?P<reason>.*)$")
+DATA_LABEL = re.compile(r"^(\w+)(?::|\s*=)")
+
+
+def acme_error(output, status, score_path, data_path, source):
+    """(where, reason) of acme's first error: the player's own FILE:LINE, or the score for an
+    error in the note data made from it (with the data's label there)."""
+    for text in output.splitlines():
+        m = ACME_ERROR.match(text)
+        if not m:
+            continue
+        reason = "acme: " + m.group("reason")
+        if m.group("file") == PLAYER:
+            return "%s:%s" % (PLAYER, m.group("line")), reason
+        if m.group("file") == data_path:
+            above = source.splitlines()[:int(m.group("line"))]
+            labels = [label.group(1) for label in map(DATA_LABEL.match, above) if label]
+            return score_path, "%s (in the note data made from it, at %s)" % (reason, labels[-1])
+        return score_path, reason
+    first = next((text.strip() for text in output.splitlines() if text.strip()), "no message")
+    return score_path, "acme failed with status %d: %s" % (status, first)
+
+
 def build(score_path, title, acme):
     sc = score_mod.load(score_path)
     source, seconds = data_source(sc)
-    player = os.path.join(os.path.dirname(os.path.abspath(__file__)), "player.a")
     with tempfile.TemporaryDirectory() as tmp:
         data_path = os.path.join(tmp, "data.a")
         top_path = os.path.join(tmp, "tune.a")
@@ -227,16 +268,34 @@ def build(score_path, title, acme):
         with open(data_path, "w") as f:
             f.write(source)
         with open(top_path, "w") as f:
-            f.write('!source "%s"\n!source "%s"\n' % (player, data_path))
+            f.write('!source "%s"\n!source "%s"\n' % (PLAYER, data_path))
         result = subprocess.run([acme, "-f", "cbm", "-o", prg_path, top_path],
-                                capture_output=True, text=True)
+                                capture_output=True, text=True, errors="replace")
         if result.returncode != 0:
-            raise score_mod.ScoreError("acme failed:\n" + result.stdout + result.stderr)
+            where, reason = acme_error(result.stderr + result.stdout, result.returncode,
+                                       score_path, data_path, source)
+            raise score_mod.ScoreError(reason, where)
         with open(prg_path, "rb") as f:
             prg = f.read()
     if prg[:2] != bytes([LOAD & 0xFF, LOAD >> 8]):
-        raise score_mod.ScoreError("the player is not at $1000")
+        raise score_mod.ScoreError("%s: the player is not at $1000" % PLAYER)
     return psid_header(title, LOAD, LOAD + 3) + prg, seconds
+
+
+def write_tune(arguments):
+    """Builds and writes the tune; returns its size and how long it plays before it loops."""
+    titles = score_mod.read_list(arguments.tunes_list)
+    number = arguments.number
+    if not 1 <= number <= len(titles):
+        raise score_mod.ScoreError("%s: no tune %d" % (arguments.tunes_list, number))
+    where, title = titles[number - 1]
+    try:
+        title.encode("latin-1")
+    except UnicodeEncodeError:
+        raise score_mod.ScoreError("%s: a tune's title is Latin-1 text" % where) from None
+    data, seconds = build(arguments.score, title, arguments.acme)
+    write_atomically(arguments.output, data)
+    return len(data), seconds
 
 
 def main(argv):
@@ -247,16 +306,8 @@ def main(argv):
     parser.add_argument("acme")
     parser.add_argument("output", metavar="OUT.sid")
     arguments = parser.parse_args(argv)  # a usage error exits with status 2
-    try:
-        titles = score_mod.read_list(arguments.tunes_list)
-        number = arguments.number
-        if not 1 <= number <= len(titles):
-            raise score_mod.ScoreError("%s has no tune %d" % (arguments.tunes_list, number))
-        data, seconds = build(arguments.score, titles[number - 1], arguments.acme)
-        write_atomically(arguments.output, data)
-    except (score_mod.ScoreError, ValueError, OSError) as e:
-        score_mod.fail("sid_build", e)
-    print("tune %d: %d bytes, %.1f s before it loops" % (number, len(data), seconds))
+    size, seconds = tool_errors.run("sid_build", lambda: write_tune(arguments))
+    print("tune %d: %d bytes, %.1f s before it loops" % (arguments.number, size, seconds))
 
 
 if __name__ == "__main__":

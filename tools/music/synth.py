@@ -162,3 +162,4 @@ def drum(kind, seed=7):
 
 
 DRUMS = ("kick", "snare", "hat", "openhat", "clap", "tom", "zap")
+PITCHED = ("saw", "square", "tri", "sine", "organ", "pulse", "pwm", "supersaw", "pad")

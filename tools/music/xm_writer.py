@@ -29,6 +29,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pylib"))
 import score as score_mod  # noqa: E402
 import synth  # noqa: E402
+import tool_errors  # noqa: E402
 from tool_output import write_atomically  # noqa: E402
 
 KEY_OFF = 97
@@ -47,9 +48,18 @@ def _quantise(samples):
     return bytes(out)
 
 
-def _envelope(spec):
-    """(points, sustain index, fadeout) for 'A,D,S,R'."""
-    a, d, s, r = (int(x) for x in spec.split(","))
+def _four_numbers(sc, name, key, default):
+    """The four whole numbers of an instrument key written 'A,B,C,D' (env=, vib=)."""
+    parts = sc.instruments[name].get(key, default).split(",")
+    if len(parts) != 4:
+        raise score_mod.ScoreError("%s: four numbers wanted, not %d" % (sc.key_where(name, key),
+                                                                        len(parts)))
+    return [score_mod.read_number(part, sc.key_where(name, key)) for part in parts]
+
+
+def _envelope(sc, name):
+    """(points, sustain index, fadeout) for 'env=A,D,S,R'."""
+    a, d, s, r = _four_numbers(sc, name, "env", None)
     points = []
     if a > 0:
         points.append((0, 0))
@@ -59,30 +69,36 @@ def _envelope(spec):
     return points, len(points) - 1, fade
 
 
-def instrument_bytes(name, keys):
+def instrument_bytes(sc, name):
+    keys = sc.instruments[name]
     wave = keys.get("wave", "saw")
     if wave in synth.DRUMS:
         samples, loop_start, loop_len = synth.drum(wave, seed=sum(map(ord, name)))
         root = score_mod.note_number(keys.get("root", "c5"))
         if root is None:
-            raise score_mod.ScoreError("instrument %s: bad root note" % name)
+            raise score_mod.ScoreError("%s: bad root note" % sc.key_where(name, "root"))
         relnote = 61 - root  # at DRUM_RATE = 2 x 8363 Hz, file note 61 plays at that rate
-    else:
+    elif wave in synth.PITCHED:
         samples, loop_start, loop_len = synth.pitched(
-            wave, bright=int(keys.get("bright", "16")), duty=float(keys.get("duty", "0.5")))
+            wave, bright=sc.instrument_number(name, "bright", "16"),
+            duty=sc.instrument_number(name, "duty", "0.5", float))
         # A CYCLE-sample loop sounds two octaves too low at its note; the shift takes off more.
-        relnote = 24 - int(keys.get("shift", "0"))
+        relnote = 24 - sc.instrument_number(name, "shift", "0")
+    else:
+        raise score_mod.ScoreError("%s: unknown wave %s" % (sc.key_where(name, "wave"), wave))
     data = _quantise(samples)
-    volume = int(keys.get("vol", "48"))
-    pan = int(keys.get("pan", "128"))
+    volume = sc.instrument_number(name, "vol", "48")
+    pan = sc.instrument_number(name, "pan", "128")
     sample_type = 1 if loop_len else 0
 
     points, sustain, fade = ([], 0, 0)
     env_type = 0
     if "env" in keys:
-        points, sustain, fade = _envelope(keys["env"])
+        points, sustain, fade = _envelope(sc, name)
         env_type = 1 | 2  # on, with sustain
-    vib = [int(x) for x in keys.get("vib", "0,0,0,0").split(",")]
+    vib = _four_numbers(sc, name, "vib", "0,0,0,0")
+    if not all(0 <= v <= 255 for v in vib):
+        raise score_mod.ScoreError("%s: each number is 0..255" % sc.key_where(name, "vib"))
 
     env_bytes = b"".join(struct.pack("<HH", t, v) for t, v in points)
     env_bytes += b"\0" * (48 - len(env_bytes))
@@ -110,11 +126,10 @@ def _cells(sc, pattern, inst_numbers):
                 if not only_drums and not after_drum:
                     cell[0] = KEY_OFF
             else:
-                keys = sc.instruments[e.instrument]
-                note = e.note + (0 if e.drum else int(keys.get("shift", "0")))
+                note = e.note + (0 if e.drum else sc.instrument_number(e.instrument, "shift", "0"))
                 if not 1 <= note <= 96:
-                    raise score_mod.ScoreError("pattern %s channel %s: note %d out of range"
-                                               % (pattern.name, channel, note))
+                    raise score_mod.ScoreError("%s: pattern %s channel %s: note %d out of range"
+                                               % (sc.source, pattern.name, channel, note))
                 cell[0] = note
                 cell[1] = inst_numbers[e.instrument]
                 if e.volume < 64:
@@ -142,13 +157,13 @@ def _pack_pattern(rows):
 
 def build(sc, title):
     if sc.speed != SPEED:
-        raise score_mod.ScoreError("a module runs at speed %d" % SPEED)
+        raise score_mod.ScoreError("%s: a module runs at speed %d" % (sc.source, SPEED))
     if len(sc.channels) != 4:
-        raise score_mod.ScoreError("a module has four channels")
+        raise score_mod.ScoreError("%s: a module has four channels" % sc.source)
     inst_numbers = {name: i + 1 for i, name in enumerate(sc.instrument_order)}
     pattern_numbers = {name: i for i, name in enumerate(sc.pattern_order)}
     if len(sc.song) > 256:
-        raise score_mod.ScoreError("song longer than 256 orders")
+        raise score_mod.ScoreError("%s: song longer than 256 orders" % sc.source)
     orders = bytes(pattern_numbers[n] for n in sc.song)
     out = bytearray(b"Extended Module: ")
     out += title.encode()[:20].ljust(20, b" ")
@@ -160,16 +175,24 @@ def build(sc, title):
     for name in sc.pattern_order:
         out += _pack_pattern(_cells(sc, sc.patterns[name], inst_numbers))
     for name in sc.instrument_order:
-        out += instrument_bytes(name, sc.instruments[name])
+        out += instrument_bytes(sc, name)
     return bytes(out)
 
 
 def module_title(list_path, number):
-    for line in score_mod.read_list(list_path):
-        n, title, _composer = line.split("|")
-        if int(n) == number:
-            return title
-    raise score_mod.ScoreError("%s has no module %d" % (list_path, number))
+    for where, line in score_mod.read_list(list_path):
+        fields = line.split("|")
+        if len(fields) != 3:
+            raise score_mod.ScoreError("%s: a module reads 'NUMBER|TITLE|COMPOSER'" % where)
+        if score_mod.read_number(fields[0], "%s: module number" % where) == number:
+            return fields[1]
+    raise score_mod.ScoreError("%s: no module %d" % (list_path, number))
+
+
+def write_module(arguments):
+    sc = score_mod.load(arguments.score)
+    data = build(sc, module_title(arguments.modules_list, arguments.number))
+    write_atomically(arguments.output, data)
 
 
 def main(argv):
@@ -179,12 +202,7 @@ def main(argv):
     parser.add_argument("number", type=int)
     parser.add_argument("output", metavar="OUT.xm")
     arguments = parser.parse_args(argv)  # a usage error exits with status 2
-    try:
-        sc = score_mod.load(arguments.score)
-        data = build(sc, module_title(arguments.modules_list, arguments.number))
-        write_atomically(arguments.output, data)
-    except (score_mod.ScoreError, ValueError, OSError) as e:
-        score_mod.fail("xm_writer", e)
+    tool_errors.run("xm_writer", lambda: write_module(arguments))
 
 
 if __name__ == "__main__":

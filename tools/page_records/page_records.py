@@ -16,6 +16,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pylib"))
 
 from cp437 import BYTE_OF  # noqa: E402
+import tool_errors  # noqa: E402
 from tool_output import banner, write_atomically  # noqa: E402
 
 PAGES = 20
@@ -29,9 +30,9 @@ DIGITS = re.compile(r"[0-9]+")  # ASCII digits only: str.isdigit() also takes "Â
 
 
 
-class PageError(Exception):
+class PageError(tool_errors.BadInput):
     def __init__(self, where, message):
-        super().__init__(f"{where}: {message}")
+        super().__init__(message, where)
 
 
 def parse_codes(field, alphabet, kind, where):
@@ -191,33 +192,29 @@ def generate(pages):
     return "\n".join(out)
 
 
+def convert(output, paths):
+    pages = {}
+    origin = {}
+    for path in paths:
+        page, header, records = parse_page_file(path)
+        if page in pages:
+            raise PageError(header, f"page {page} is already given by {origin[page]}")
+        pages[page] = records
+        origin[page] = header
+    missing = [str(p) for p in range(1, PAGES + 1) if p not in pages]
+    if missing:
+        # No one file is at fault: the error names every file that was read.
+        raise PageError(", ".join(paths), f"no page file gives page(s) {', '.join(missing)}")
+    with tool_errors.os_errors(output, "write"):
+        write_atomically(output, generate(pages))
+
+
 def main(argv):
     parser = argparse.ArgumentParser(prog="page_records.py", description=__doc__.splitlines()[0])
     parser.add_argument("--output", required=True, metavar="OUT.cpp")
     parser.add_argument("pages", nargs="+", metavar="PAGE_FILE")
     arguments = parser.parse_args(argv)  # a usage error exits with status 2
-    output, paths = arguments.output, arguments.pages
-    try:
-        pages = {}
-        origin = {}
-        for path in paths:
-            page, header, records = parse_page_file(path)
-            if page in pages:
-                raise PageError(header, f"page {page} is already given by {origin[page]}")
-            pages[page] = records
-            origin[page] = header
-        missing = [str(p) for p in range(1, PAGES + 1) if p not in pages]
-        if missing:
-            # No one file is at fault: the error names every file that was read.
-            raise PageError(", ".join(paths), f"no page file gives page(s) {', '.join(missing)}")
-    except (PageError, OSError) as error:
-        print(f"page_records: {error}", file=sys.stderr)
-        return 1
-    try:
-        write_atomically(output, generate(pages))
-    except OSError as error:
-        print(f"page_records: {output}: cannot write: {error.strerror}", file=sys.stderr)
-        return 1
+    tool_errors.run("page_records", lambda: convert(arguments.output, arguments.pages))
     return 0
 
 

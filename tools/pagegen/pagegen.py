@@ -14,8 +14,19 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pylib"))
 
 from pagelib import issue  # noqa: E402
-from pagelib.line import LayoutError  # noqa: E402
 from pagelib import records  # noqa: E402
+import tool_errors  # noqa: E402
+
+
+def lay_out(arguments):
+    """Lays out the pages, then shows or writes them. An error of the content names the file
+    and line it is about."""
+    pages = issue.build_all(arguments.content, arguments.music)
+    if arguments.show:
+        records.show(pages[arguments.show], sys.stdout)
+    if arguments.out:
+        with tool_errors.os_errors(arguments.out, "write the pages"):
+            records.write(pages, arguments.out)
 
 
 def main():
@@ -29,21 +40,7 @@ def main():
         parser.error(f"no page {arguments.show} (pages 1 to 20)")
     if arguments.out is None and arguments.show is None:
         parser.error("nothing to do: give --out DIR or --show PAGE")
-    try:
-        pages = issue.build_all(arguments.content, arguments.music)
-    except LayoutError as error:
-        # Every error names the content file and line it is about: FILE:LINE: reason.
-        print(f"pagegen: {error}", file=sys.stderr)
-        return 1
-    if arguments.show:
-        records.show(pages[arguments.show], sys.stdout)
-    if arguments.out:
-        try:
-            records.write(pages, arguments.out)
-        except OSError as error:
-            print(f"pagegen: {arguments.out}: cannot write the pages: {error.strerror}",
-                  file=sys.stderr)
-            return 1
+    tool_errors.run("pagegen", lambda: lay_out(arguments))
     return 0
 
 

@@ -3,6 +3,8 @@
 
 import contextlib
 
+from tool_errors import BadInput
+
 WIDTH = 80
 COLOUR_CODES = "123456789ABCDEFGHIJKLMNOPQRSTUV"
 FONT_CODES = "12"
@@ -18,16 +20,9 @@ BOX_UL, BOX_H, BOX_UR, BOX_LL, BOX_LR, BOX_V = 218, 196, 191, 192, 217, 179
 LAST_MARKER_LINE = 4999
 
 
-class LayoutError(Exception):
+class LayoutError(BadInput):
     """Content that cannot be laid out as asked (too long, a bad code). `where` is the content
     file and line it comes from, "FILE:LINE"; `located` fills it in on the way out."""
-
-    def __init__(self, message, where=None):
-        super().__init__(message)
-        self.message, self.where = message, where
-
-    def __str__(self):
-        return f"{self.where}: {self.message}" if self.where else self.message
 
 
 @contextlib.contextmanager
@@ -118,8 +113,8 @@ class Page:
         self.closed = False
 
     def add(self, line, marker=False):
-        if self.closed:
-            raise LayoutError(f"page {self.number}: line after the end marker")
+        if self.closed:  # a fault of the layout's code, not of the content
+            raise RuntimeError(f"page {self.number}: line after the end marker")
         if not marker and len(self.lines) >= LAST_MARKER_LINE:
             raise LayoutError(f"page {self.number} runs past its {LAST_MARKER_LINE:,} lines: the "
                               f"end marker must stand on line {LAST_MARKER_LINE} at the latest")
@@ -144,6 +139,6 @@ class Page:
         return len(self.lines)
 
     def records(self):
-        if not self.closed:
-            raise LayoutError(f"page {self.number} has no end marker")
+        if not self.closed:  # a fault of the layout's code, not of the content
+            raise RuntimeError(f"page {self.number} has no end marker")
         return [line.record() for line in self.lines]
