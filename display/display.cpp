@@ -141,10 +141,11 @@ std::string video_drivers_to_try() {
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const std::string name = SDL_GetVideoDriver(i);
         if (screenless_driver(name) || (name == "wayland" && !wayland_reachable)) continue;
-        if (name == "x11" && x_only)
+        if (name == "x11" && x_only) {
             names.insert(names.begin(), name);
-        else
+        } else {
             names.push_back(name);
+        }
     }
     std::string list;
     for (const std::string& name : names) list += (list.empty() ? "" : ",") + name;
@@ -154,23 +155,27 @@ std::string video_drivers_to_try() {
 // Why no screen was reached, from what SDL was told to try (SDL's own message says nothing
 // here: a driver that finds no server leaves none).
 std::string no_screen_reached() {
-    if (const char* asked = set_variable("SDL_VIDEODRIVER"))
+    if (const char* asked = set_variable("SDL_VIDEODRIVER")) {
         return std::string("the video driver that SDL_VIDEODRIVER names (") + asked +
                ") could not start";
+    }
     const char* x = set_variable("DISPLAY");
     const char* wayland = set_variable("WAYLAND_DISPLAY");
-    if (!x && !wayland)
+    if (!x && !wayland) {
         return "neither DISPLAY nor WAYLAND_DISPLAY is set: no X server or Wayland compositor to "
                "show it on";
+    }
     std::string why;
-    if (x)
+    if (x) {
         why = std::string("cannot connect to the X server at DISPLAY=") + x +
               " (is it running, and may this user connect?)";
+    }
     if (wayland) {
         why += std::string(x ? "; " : "") +
                "cannot connect to the Wayland compositor at WAYLAND_DISPLAY=" + wayland;
-        if (wayland[0] != '/' && !set_variable("XDG_RUNTIME_DIR"))
+        if (wayland[0] != '/' && !set_variable("XDG_RUNTIME_DIR")) {
             why += " (XDG_RUNTIME_DIR is not set)";
+        }
     }
     return why;
 }
@@ -205,8 +210,9 @@ std::string no_converter_for(Uint32 format) {
 // The renderer waits for the vertical retrace only in full screen with flip_wait set; a window
 // is copied without waiting.
 void apply_flip_wait() {
-    if (display.renderer)
+    if (display.renderer) {
         SDL_RenderSetVSync(display.renderer, display.full_screen && display.flip_wait ? 1 : 0);
+    }
 }
 
 SDL_Rect layout_rect() {
@@ -326,8 +332,9 @@ void ask_question(const char* title) {
 // counts the 555 formats as 15 bits) and its masks.
 PixelConverter converter_for(Uint32 format) {
     if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_FOURCC(format) ||
-        SDL_ISPIXELFORMAT_INDEXED(format))
+        SDL_ISPIXELFORMAT_INDEXED(format)) {
         return nullptr;
+    }
     int bpp = 0;
     Uint32 red = 0, green = 0, blue = 0, alpha = 0;
     if (!SDL_PixelFormatEnumToMasks(format, &bpp, &red, &green, &blue, &alpha)) return nullptr;
@@ -376,8 +383,9 @@ bool x11_gpu_renders_for_us() {
     if (!x) return false;
     int opcode = 0, event = 0, error = 0;
     bool direct = false;
-    for (const char* name : {"DRI3", "DRI2", "NV-GLX"})
+    for (const char* name : {"DRI3", "DRI2", "NV-GLX"}) {
         direct = direct || XQueryExtension(x, name, &opcode, &event, &error);
+    }
     sockaddr_storage address{};
     socklen_t length = sizeof address;
     const bool local =
@@ -412,8 +420,9 @@ void lay_out(int width, int height) {
 // window anew for its GL renderer). On X the display asks itself: SDL's request would hold up the
 // first frame waiting for the window manager's answer.
 void show_full_screen() {
-    if (!display.x11_full_screen.request(display.window))
+    if (!display.x11_full_screen.request(display.window)) {
         SDL_SetWindowFullscreen(display.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     SDL_ShowWindow(display.window);
     SDL_ShowCursor(SDL_DISABLE);
 }
@@ -478,8 +487,9 @@ int present_to_surface(const std::uint32_t* pixels) {
     if (!screen) return 0;
     if ((screen != display.screen || screen->w != display.output_width ||
          screen->h != display.output_height) &&
-        !fit_surface(screen))
+        !fit_surface(screen)) {
         return 0;
+    }
     SDL_Surface* target = display.shadow ? display.shadow : screen;
     if (display.fail_locks) return 0;
     if (!display.bars_drawn) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
@@ -539,8 +549,9 @@ bool open_renderer() {
     // The frame's top byte is no alpha, whatever the format calls it.
     SDL_SetTextureBlendMode(display.texture, SDL_BLENDMODE_NONE);
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(display.renderer, &w, &h) != 0)
+    if (SDL_GetRendererOutputSize(display.renderer, &w, &h) != 0) {
         return open_failed(sdl_could_not("the renderer's output size is unknown"));
+    }
     fit_renderer(w, h);
     apply_flip_wait();
     return true;
@@ -549,12 +560,14 @@ bool open_renderer() {
 int present_to_renderer(const std::uint32_t* pixels) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(display.renderer, &w, &h) == 0 &&
-        (w != display.output_width || h != display.output_height))
+        (w != display.output_width || h != display.output_height)) {
         fit_renderer(w, h);
+    }
     void* surface = nullptr;
     int pitch = 0;
-    if (display.fail_locks || SDL_LockTexture(display.texture, nullptr, &surface, &pitch) != 0)
+    if (display.fail_locks || SDL_LockTexture(display.texture, nullptr, &surface, &pitch) != 0) {
         return 0;
+    }
     const std::uint32_t* source = pixels;
     auto* destination = static_cast<std::uint8_t*>(surface);
     for (int y = 0; y < display.display_height; ++y) {
@@ -653,8 +666,9 @@ int display_present(const std::uint32_t* pixels) {
         if (!shown) return 0;
         std::this_thread::yield();
     }
-    if (display.window && !display.full_screen)
+    if (display.window && !display.full_screen) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return 1;
 }
 
@@ -701,10 +715,11 @@ void display_suspend_screensaver() {
 }
 
 void display_resume_screensaver() {
-    if (display.saved_screensaver_state)
+    if (display.saved_screensaver_state) {
         SDL_EnableScreenSaver();
-    else
+    } else {
         SDL_DisableScreenSaver();
+    }
 }
 
 void display_show_cursor(int show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }

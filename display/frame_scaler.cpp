@@ -55,12 +55,13 @@ std::vector<ScaleTap> scale_taps(int in, int out) {
         const auto a = static_cast<std::int32_t>(std::min(j, span - 1) / k);
         const auto b = static_cast<std::int32_t>(std::min(j + 1, span - 1) / k);
         const auto w = static_cast<std::int32_t>((256 * rem + out) / den);
-        if (a == b || w == 0)
+        if (a == b || w == 0) {
             taps.push_back({a, 0});
-        else if (w >= 256)
+        } else if (w >= 256) {
             taps.push_back({b, 0});
-        else
+        } else {
             taps.push_back({a, w});
+        }
     }
     return taps;
 }
@@ -108,8 +109,9 @@ void blend_rows(std::uint8_t* out, const std::uint32_t* a, const std::uint32_t* 
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), _mm_packus_epi16(lo, hi));
     }
 #endif
-    for (; i < n; ++i)
+    for (; i < n; ++i) {
         store_pixel(out + 4 * i, mix_pixel(a[i], b[i], static_cast<std::uint32_t>(w)));
+    }
 }
 
 }  // namespace
@@ -176,9 +178,10 @@ const std::uint32_t* FrameScaler::scaled_row(const std::uint32_t* frame, int row
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), _mm_packus_epi16(lo, hi));
     }
 #endif
-    for (; o < n; ++o)
+    for (; o < n; ++o) {
         out[o] =
             mix_pixel(src[left[o]], src[right[o]], right_weight_[4 * static_cast<std::size_t>(o)]);
+    }
     return out;
 }
 
@@ -188,9 +191,10 @@ void FrameScaler::draw(const std::uint32_t* frame, std::uint8_t* screen, int pit
     std::uint8_t* origin = screen + static_cast<std::ptrdiff_t>(layout_.y) * pitch +
                            static_cast<std::ptrdiff_t>(layout_.x) * bytes;
     if (copy_) {
-        for (int y = 0; y < frame_height_; ++y)
+        for (int y = 0; y < frame_height_; ++y) {
             convert(frame + static_cast<std::size_t>(y) * frame_width_,
                     origin + static_cast<std::ptrdiff_t>(y) * pitch, frame_width_);
+        }
         return;
     }
     scaled_row_[0] = scaled_row_[1] = -1;  // a new frame

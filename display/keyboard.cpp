@@ -80,8 +80,9 @@ bool read_x11(SDL_Window* window) {
 // ---- module functions -------------------------------------------------------------------------
 
 int keyboard_virtual_key(SDL_Keycode key) {
-    for (const TrackedKey& k : tracked_keys)
+    for (const TrackedKey& k : tracked_keys) {
         if (k.sdl == key) return k.vk;
+    }
     return -1;
 }
 
@@ -92,8 +93,9 @@ void keyboard_read_now(SDL_Window* window) {
     }
     if (read_x11(window)) return;
     const Uint8* sdl_keys = SDL_GetKeyboardState(nullptr);
-    for (const TrackedKey& k : tracked_keys)
+    for (const TrackedKey& k : tracked_keys) {
         key_event_found(k.vk, sdl_keys[SDL_GetScancodeFromKey(k.sdl)] != 0);
+    }
 }
 
 void display_testing_keyboard(const std::uint8_t* down) { testing_keyboard = down; }

@@ -118,9 +118,10 @@ void pack_rows_24(std::uint8_t* destination, const std::uint32_t* source, std::i
         destination += 3 * i;
     }
 #endif
-    for (; i + 4 <= count; i += 4, source += 4, destination += 12)
+    for (; i + 4 <= count; i += 4, source += 4, destination += 12) {
         pack4_24(destination, pick(load32(source)), pick(load32(source + 1)),
                  pick(load32(source + 2)), pick(load32(source + 3)));
+    }
     for (; i < count; ++i, ++source, destination += 3) store24(destination, pick(load32(source)));
 }
 
@@ -142,10 +143,11 @@ constexpr Layout16 layout_bgr555{19, 6, -7, 0x001F, 0x03E0, 0x7C00, to_bgr555};
 #if defined(__SSE2__)
 template <int Shift>
 inline __m128i shift_lanes(__m128i v) {
-    if constexpr (Shift >= 0)
+    if constexpr (Shift >= 0) {
         return _mm_srli_epi32(v, Shift);
-    else
+    } else {
         return _mm_slli_epi32(v, -Shift);
+    }
 }
 
 // Four frame pixels into four 16-bit values, one per 32-bit lane, sign-extended from bit 15 so
@@ -242,10 +244,11 @@ void convert_to_xbgr32(const std::uint32_t* source, std::uint8_t* destination, s
     std::int32_t i = 0;
 #if defined(__SSE2__)
     // The same formula four pixels at a time.
-    for (; i + 4 <= count; i += 4, source += 4, destination += 16)
+    for (; i + 4 <= count; i += 4, source += 4, destination += 16) {
         _mm_storeu_si128(
             reinterpret_cast<__m128i*>(destination),
             swap_red_blue_lanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source))));
+    }
 #endif
     for (; i < count; ++i, ++source, destination += 4) store32(destination, to_xbgr32(*source));
 }
@@ -300,9 +303,11 @@ constexpr FormatRow format_rows[] = {
 
 PixelConverter find_pixel_converter(std::int32_t bit_count, std::uint32_t red_mask,
                                     std::uint32_t green_mask, std::uint32_t blue_mask) {
-    for (const FormatRow& row : format_rows)
+    for (const FormatRow& row : format_rows) {
         if (row.bits == bit_count && row.red == red_mask && row.green == green_mask &&
-            row.blue == blue_mask)
+            row.blue == blue_mask) {
             return row.converter;
+        }
+    }
     return nullptr;
 }

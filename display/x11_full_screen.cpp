@@ -28,8 +28,9 @@ bool property_holds(Display* x, Window window, Atom property, Atom type, unsigne
         data && format == 32) {
         // Xlib hands 32-bit items over as longs.
         const auto* items = reinterpret_cast<const unsigned long*>(data);
-        for (unsigned long i = 0; i < count && !found; ++i)
+        for (unsigned long i = 0; i < count && !found; ++i) {
             found = item == None || items[i] == item;
+        }
     }
     if (data) XFree(data);
     return found;
@@ -50,9 +51,10 @@ bool X11FullScreen::request(SDL_Window* window) {
     wm_check_ = atoms[2];
     // Before the map the state is the window's own to set; a window manager reads it when it
     // takes the window on.
-    if (!has_full_screen_state(x))
+    if (!has_full_screen_state(x)) {
         XChangeProperty(x.display, x.window, state_, XA_ATOM, 32, PropModeAppend,
                         reinterpret_cast<const unsigned char*>(&full_screen_), 1);
+    }
     XFlush(x.display);
     requested_ = next_check_ = Clock::now();
     return true;
@@ -82,8 +84,9 @@ void X11FullScreen::keep() {
 // (minimised, or not mapped yet) is left alone.
 X11FullScreen::Verdict X11FullScreen::check(const X11Window& x, SDL_Rect& screen) const {
     XWindowAttributes a;
-    if (!XGetWindowAttributes(x.display, x.window, &a) || a.map_state != IsViewable)
+    if (!XGetWindowAttributes(x.display, x.window, &a) || a.map_state != IsViewable) {
         return Verdict::holds;
+    }
     if (SDL_GetDisplayBounds(0, &screen) != 0) return Verdict::holds;
     int left = 0, top = 0;
     Window child = 0;

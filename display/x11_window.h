@@ -13,8 +13,9 @@ struct X11Window {
 inline X11Window x11_window_of(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
         return {};
+    }
     return {info.info.x11.display, info.info.x11.window};
 }
 

@@ -35,8 +35,9 @@ void flash_stripes(int band_rows) {
             const int green = random_channel();
             const int blue = random_channel();
             const Pixel colour = make_pixel(red, green, blue);
-            for (int row = top; row < top + band_rows && row < frame_height; ++row)
+            for (int row = top; row < top + band_rows && row < frame_height; ++row) {
                 fill_row(row, 0, frame_width, colour);
+            }
         }
         display_present(state.frame_buffer.data());
         platform_sleep_ms(1);
@@ -121,8 +122,9 @@ void draw_copper_bars() {
     auto plan_bar = [&row_blue](int step, int top) {
         std::array<int, 32> blues{};
         copper_bar_blues(step, blues);
-        for (int r = 0; r < 32; ++r)
+        for (int r = 0; r < 32; ++r) {
             if (top + r >= 0 && top + r < frame_height) row_blue[top + r] = blues[r];
+        }
     };
     for (int pair = 1; pair <= 7; ++pair) {
         int upper = 0;
@@ -131,10 +133,11 @@ void draw_copper_bars() {
         plan_bar(2 * pair, upper);
         plan_bar(pair, lower);
     }
-    for (int row = 0; row < frame_height; ++row)
+    for (int row = 0; row < frame_height; ++row) {
         if (row_blue[row] != untouched) {
             fill_row(row, 0, frame_width, static_cast<Pixel>(row_blue[row]));
         }
+    }
 }
 
 void flash_wide_stripes() { flash_stripes(10); }
@@ -166,8 +169,9 @@ void stars_draw() {
         const double speed = i <= 100 ? far_speed : i <= 200 ? middle_speed : near_speed;
         state.star_x[i] = static_cast<double>(static_cast<long double>(state.star_x[i]) + speed);
         // Rows come from stars_init (22..492); a row that would leave the frame is not drawn.
-        if (4 < x && x < 796 && y >= 1 && y + 2 < frame_height)
+        if (4 < x && x < 796 && y >= 1 && y + 2 < frame_height) {
             draw_star(static_cast<int>(x), static_cast<int>(y), layer);
+        }
         if (state.star_x[i] > 800.0) state.star_x[i] -= 800.0;
     }
 }

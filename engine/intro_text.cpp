@@ -107,8 +107,9 @@ void fill_pixels(Pixel* to, int count, Pixel colour) {
 #if defined(__SSE2__)
     if (count >= 4) {
         const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
-        for (int n = 0; n + 4 < count; n += 4)
+        for (int n = 0; n + 4 < count; n += 4) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n), four);
+        }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + count - 4), four);
         return;
     }
@@ -149,11 +150,12 @@ void paint_column(int column, ColumnStamp under, ColumnStamp middle, ColumnStamp
     };
     int base = std::numeric_limits<int>::max();
     int end = std::numeric_limits<int>::min();
-    for (const ColumnStamp* s : {&under, &middle, &over})
+    for (const ColumnStamp* s : {&under, &middle, &over}) {
         if (s->bits) {
             base = std::min(base, s->top);
             end = std::max(end, s->top + glyph_size);
         }
+    }
     if (base > end) return;  // no ink
     if (end - base > 64) {   // too far apart to share a window: paint them one after another
         paint(under.bits, under.top, under_colour);
@@ -229,13 +231,14 @@ void load_big_font() {
     // Ink is any pixel whose palette entry is not black; kept both per column and per row.
     state.big_font_ink.assign(sheet_width, 0u);
     state.big_font_ink_rows.assign(sheet_height * row_words, 0u);
-    for (int row = 0; row < sheet_height; ++row)
+    for (int row = 0; row < sheet_height; ++row) {
         for (int column = 0; column < sheet_width; ++column) {
             const int index = state.big_font_pixels[row * sheet_width + column];
             if (state.big_font_palette[index & 0xFF] == 0) continue;
             state.big_font_ink[column] |= 1u << row;
             state.big_font_ink_rows[row * row_words + column / 32] |= 1u << (column % 32);
         }
+    }
 }
 
 void build_intro_tables() {
@@ -259,8 +262,9 @@ void build_intro_tables() {
     std::array<long double, row_count + 40> moving;
     for (int j = 0; j < row_count + 40; ++j) moving[j] = wave(j + t);
     auto channel = [&moving](int j) { return round_to_nearest_even(moving[j] * 90.0 + 125.0); };
-    for (int r = 0; r < row_count; ++r)
+    for (int r = 0; r < row_count; ++r) {
         state.rainbow[r] = rgb(channel(r), channel(r + 20), channel(r + 40));
+    }
 
     // The other two tables do not depend on the time: the same in every frame.
     const RowTables& fixed = fixed_row_tables();
@@ -270,8 +274,9 @@ void build_intro_tables() {
 }
 
 void draw_intro_info() {
-    for (int i = 1; i <= 9 && static_cast<std::size_t>(i) < state.intro_lines.size(); ++i)
+    for (int i = 1; i <= 9 && static_cast<std::size_t>(i) < state.intro_lines.size(); ++i) {
         draw_intro_line(state.intro_lines[i], 60 + 33 * i);
+    }
 }
 
 void draw_intro_line(std::string_view text, int y) {
@@ -318,8 +323,9 @@ void scroller_update() {
     if (state.scroller_x < -32.0) {
         state.scroller_index = state.scroller_index + 1;
         // The marker test comes before the wrap, so reaching position 1 never pauses.
-        if (part_of(text, state.scroller_index, 1) == "a")
+        if (part_of(text, state.scroller_index, 1) == "a") {
             state.scroller_pause_until = platform_clock() + 4.0;
+        }
         if (state.scroller_index > static_cast<int>(text.size())) state.scroller_index = 1;
         state.scroller_x = state.scroller_x + 32.0;
     }
@@ -364,11 +370,13 @@ void scroller_draw_glyph(int g, int x) {
     // stamp of c + 1 and the face of c. The colour tables are indexed by the glyph row's own
     // screen row: 20 rows below the written row less one for the lower-right stamp, 20 above
     // plus one for the upper-left stamp.
-    for (int c = first - 1; c <= last + 1; ++c)
+    for (int c = first - 1; c <= last + 1; ++c) {
         paint_column(x + c, mirror_ink(c - 1).moved(1), mirror_ink(c + 1).moved(-1), mirror_ink(c),
                      {mirror_colour, 19, 0}, {mirror_colour, -19, 0}, {mirror_colour, 0, 0});
-    for (int c = first - 1; c <= last + 1; ++c)
+    }
+    for (int c = first - 1; c <= last + 1; ++c) {
         paint_column(x + c, upright_ink(c - 1).moved(1), upright_ink(c + 1).moved(-1),
                      upright_ink(c), {nullptr, 0, shadow_grey}, {nullptr, 0, highlight_white},
                      {static_rainbow, 0, 0});
+    }
 }

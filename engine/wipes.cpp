@@ -43,8 +43,9 @@ void compose_view() {
     draw_menu();
     draw_page_rules(state.scroll_line);
     draw_page_text(state.scroll_line);
-    if (state.button_active.size() > button_music && state.button_active[button_music] == 0)
+    if (state.button_active.size() > button_music && state.button_active[button_music] == 0) {
         update_spectrum();
+    }
     draw_ticker();
 }
 

@@ -100,8 +100,9 @@ void wake_worker() {
 void empty_stale(std::uint32_t keep) {
     for (Buffer& b : sid.buffers) {
         std::uint32_t g = b.generation.load(std::memory_order_acquire);
-        if (g != 0 && g != keep)
+        if (g != 0 && g != keep) {
             b.generation.compare_exchange_strong(g, 0, std::memory_order_acq_rel);
+        }
     }
 }
 

@@ -69,8 +69,9 @@ void bm_sdl(benchmark::State& state, const Target* t) {
     std::vector<std::uint8_t> out(static_cast<std::size_t>(pitch) * height);
     for (auto _ : state) {
         if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, frame().data(), width * 4,
-                              t->sdl_format, out.data(), pitch) != 0)
+                              t->sdl_format, out.data(), pitch) != 0) {
             state.SkipWithError(SDL_GetError());
+        }
         benchmark::ClobberMemory();
     }
 }

@@ -65,8 +65,9 @@ void bm_sdl_linear(benchmark::State& state) {
         SDL_PIXELFORMAT_RGB888);
     SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, 1440, 1080, 32, SDL_PIXELFORMAT_RGB888);
     for (auto _ : state) {
-        if (SDL_SoftStretchLinear(src, nullptr, dst, nullptr) != 0)
+        if (SDL_SoftStretchLinear(src, nullptr, dst, nullptr) != 0) {
             state.SkipWithError(SDL_GetError());
+        }
         benchmark::ClobberMemory();
     }
     SDL_FreeSurface(dst);
@@ -78,8 +79,9 @@ void bm_sdl_linear(benchmark::State& state) {
 int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("memcpy/1440x1080", bm_memcpy);
     benchmark::RegisterBenchmark("sdl_linear/1440x1080", bm_sdl_linear);
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         benchmark::RegisterBenchmark((std::string("scaler/") + c.name).c_str(), bm_scaler, &c);
+    }
 
     bench_support::initialize(argc, argv);
     bench_support::TimesReporter reporter;

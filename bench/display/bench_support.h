@@ -29,9 +29,11 @@ inline const std::vector<std::uint32_t>& random_frame() {
 class TimesReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     bool has(const std::string& name) const { return times.count(name) != 0; }

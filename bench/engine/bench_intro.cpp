@@ -20,13 +20,15 @@ namespace {
 const std::vector<std::uint8_t>& blocky_sheet() {
     static const std::vector<std::uint8_t> sheet = [] {
         std::vector<std::uint8_t> bytes(1888 * 32, 0);
-        for (int glyph = 1; glyph < 59; ++glyph)
-            for (int row = 2; row < 30; ++row)
+        for (int glyph = 1; glyph < 59; ++glyph) {
+            for (int row = 2; row < 30; ++row) {
                 for (int column = 2; column < 30; ++column) {
                     const bool ring = row < 8 || row >= 24 || column < 8 || column >= 24;
                     const bool bar = row >= 14 && row < 18 + glyph % 4;
                     if (ring || bar) bytes[row * 1888 + glyph * 32 + column] = 255;
                 }
+            }
+        }
         return bytes;
     }();
     return sheet;
@@ -58,8 +60,9 @@ void set_up_intro() {
                          "= TRY F1 TO F12 ="};
     // Every character drawable, so all 28 drawn glyphs carry ink.
     state.scroller_text = "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG AGAIN AND AGAIN";
-    for (char& ch : state.scroller_text)
+    for (char& ch : state.scroller_text) {
         if (ch == ' ') ch = '*';
+    }
     state.star_x.assign(301, 0.0);
     state.star_y.assign(301, 0.0);
     platform_reset_random();
@@ -98,9 +101,11 @@ BENCHMARK(intro_frame)->Unit(benchmark::kMicrosecond);
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration) {
                 times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;

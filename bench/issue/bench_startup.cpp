@@ -75,10 +75,11 @@ void BM_StartToFirstFrame(benchmark::State& bench) {
     for (auto _ : bench) {
         const bool cold = first_start_in_process();
         const double ms = time_to_first_frame();
-        if (cold)
+        if (cold) {
             bench.counters["cold_first_frame_ms"] = ms;
-        else
+        } else {
             warm.push_back(ms);
+        }
     }
     if (!warm.empty()) {
         std::sort(warm.begin(), warm.end());

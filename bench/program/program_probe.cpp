@@ -89,15 +89,17 @@ Window client_window(Display* x, Window w, Atom wm_state, int depth = 0) {
     unsigned char* data = nullptr;
     if (XGetWindowProperty(x, w, wm_state, 0, 0, False, AnyPropertyType, &type, &format, &count,
                            &after, &data) == Success &&
-        data)
+        data) {
         XFree(data);
+    }
     if (type != None) return w;
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int n = 0;
     Window found = 0;
     if (depth < 4 && XQueryTree(x, w, &root, &parent, &children, &n)) {
-        for (unsigned int i = 0; i < n && !found; ++i)
+        for (unsigned int i = 0; i < n && !found; ++i) {
             found = client_window(x, children[i], wm_state, depth + 1);
+        }
         if (children) XFree(children);
     }
     return found;
@@ -112,8 +114,9 @@ bool window_shows_something(const XScreen& s, Window mapped) {
     Window child = 0;
     int x0 = 0, y0 = 0;
     if (!XGetWindowAttributes(s.x, w, &a) || a.map_state != IsViewable ||
-        !XTranslateCoordinates(s.x, w, s.root, 0, 0, &x0, &y0, &child))
+        !XTranslateCoordinates(s.x, w, s.root, 0, 0, &x0, &y0, &child)) {
         return false;
+    }
     const int x1 = std::min(x0 + a.width, s.width), y1 = std::min(y0 + a.height, s.height);
     x0 = std::max(x0, 0);
     y0 = std::max(y0, 0);
@@ -121,8 +124,9 @@ bool window_shows_something(const XScreen& s, Window mapped) {
     XImage* image = XGetImage(s.x, s.root, x0, y0, x1 - x0, y1 - y0, AllPlanes, ZPixmap);
     if (!image) return false;
     bool lit = false;
-    for (int y = 0; y < y1 - y0 && !lit; y += 2)
+    for (int y = 0; y < y1 - y0 && !lit; y += 2) {
         for (int x = 0; x < x1 - x0 && !lit; x += 2) lit = XGetPixel(image, x, y) != 0;
+    }
     XDestroyImage(image);
     return lit;
 }
@@ -183,8 +187,9 @@ Phase measure(XScreen& s, Watch& w, pid_t pid, double seconds) {
     Phase p;
     p.cpu_per_second = (process_cpu_seconds(pid) - cpu0) / seconds_since(t0);
     std::vector<double> gaps;
-    for (std::size_t i = first + 1; i < w.frames.size(); ++i)
+    for (std::size_t i = first + 1; i < w.frames.size(); ++i) {
         gaps.push_back((w.frames[i] - w.frames[i - 1]) * 1000.0);
+    }
     p.frames_per_second = static_cast<double>(w.frames.size() - first) / seconds;
     if (!gaps.empty()) {
         std::sort(gaps.begin(), gaps.end());

@@ -79,8 +79,9 @@ void xm_ten_seconds(benchmark::State& state, std::vector<std::uint8_t> module) {
         const double start = process_cpu_seconds();
         xm_play();
         int pulled = 0;
-        for (int n = 0; n < blocks; ++n)
+        for (int n = 0; n < blocks; ++n) {
             if (xm_manual_pull(out.data(), block)) pulled += block;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the mixer tops the ring up
         xm_stop();
         cpu += process_cpu_seconds() - start;

@@ -24,8 +24,9 @@ bool ink(int value, int row, int col) {
 
 int ink_count(int value) {
     int n = 0;
-    for (int r = 0; r < 32; ++r)
+    for (int r = 0; r < 32; ++r) {
         for (int c = 0; c < 32; ++c) n += ink(value, r, c);
+    }
     return n;
 }
 
@@ -54,9 +55,11 @@ TEST(BigFont, BlankIsEmptyAndEveryOtherValueHasInkInsideItsCell) {
 TEST(BigFont, CapitalsAreTallAndHeavyOnOneBaseline) {
     auto rows_of = [](int value, int& top, int& bottom) {
         top = 32, bottom = -1;
-        for (int r = 0; r < 32; ++r)
-            for (int c = 0; c < 32; ++c)
+        for (int r = 0; r < 32; ++r) {
+            for (int c = 0; c < 32; ++c) {
                 if (ink(value, r, c)) top = std::min(top, r), bottom = std::max(bottom, r);
+            }
+        }
     };
     int top = 0, baseline = 0;
     rows_of('E', top, baseline);

@@ -24,8 +24,9 @@ bool ink(int code, int font, int row, int col) { return pixel(code, font, row, c
 
 int ink_count(int code, int font) {
     int n = 0;
-    for (int r = 0; r < 12; ++r)
+    for (int r = 0; r < 12; ++r) {
         for (int c = 0; c < 9; ++c) n += ink(code, font, r, c);
+    }
     return n;
 }
 
@@ -50,7 +51,7 @@ TEST(FontSheet, PaletteStartsBlackAndIndicesStayWithinTheTwelveShades) {
 }
 
 TEST(FontSheet, OnlyGlyphCellsHoldInk) {
-    for (int y = 0; y < sheet_h; ++y)
+    for (int y = 0; y < sheet_h; ++y) {
         for (int x = 0; x < sheet_w; ++x) {
             const bool glyph_row = (y <= 11) || (y >= 14 && y <= 25);
             const bool glyph_col = x >= 1 && x <= 224 * 9;
@@ -58,14 +59,16 @@ TEST(FontSheet, OnlyGlyphCellsHoldInk) {
                 ASSERT_EQ(font_sheet_bytes[y * sheet_w + x], 0) << "x " << x << " y " << y;
             }
         }
+    }
 }
 
 TEST(FontSheet, BlankAndNonBreakingSpaceAreEmptyAndEveryOtherCodeHasInk) {
     for (int font : {1, 2}) {
         EXPECT_EQ(ink_count(32, font), 0);
         EXPECT_EQ(ink_count(255, font), 0);
-        for (int code = 33; code <= 254; ++code)
+        for (int code = 33; code <= 254; ++code) {
             EXPECT_GT(ink_count(code, font), 0) << code << " font " << font;
+        }
     }
 }
 
@@ -84,9 +87,11 @@ TEST(FontSheet, LettersSitOnACommonBaselineInsideTheCell) {
     // reach below it and still fit the cell.
     for (int font : {1, 2}) {
         auto last_row = [&](int code) {
-            for (int r = 11; r >= 0; --r)
-                for (int c = 0; c < 9; ++c)
+            for (int r = 11; r >= 0; --r) {
+                for (int c = 0; c < 9; ++c) {
                     if (ink(code, font, r, c)) return r;
+                }
+            }
             return -1;
         };
         const int baseline = last_row('E');
@@ -120,7 +125,7 @@ std::vector<int> expected_crossings(char arm, bool vertical_arm) {
 }
 
 TEST(FontSheet, LineCharactersMeetTheCellEdgesWhereTheirArmsPoint) {
-    for (int font : {1, 2})
+    for (int font : {1, 2}) {
         for (const BoxCase& box : box_cases) {
             std::vector<int> top, bottom, left, right;
             for (int c = 0; c < 9; ++c) {
@@ -137,6 +142,7 @@ TEST(FontSheet, LineCharactersMeetTheCellEdgesWhereTheirArmsPoint) {
             EXPECT_EQ(left, expected_crossings(box.arms[2], false));
             EXPECT_EQ(right, expected_crossings(box.arms[3], false));
         }
+    }
 }
 
 TEST(FontSheet, LinesRunUnbrokenFromEveryArmToTheJunction) {
@@ -145,19 +151,23 @@ TEST(FontSheet, LinesRunUnbrokenFromEveryArmToTheJunction) {
     for (const BoxCase& box : box_cases) {
         bool seen[12][9] = {};
         std::vector<std::pair<int, int>> todo;
-        for (int r = 0; r < 12; ++r)
-            for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 12; ++r) {
+            for (int c = 0; c < 9; ++c) {
                 if (ink(box.code, 1, r, c) && todo.empty()) todo.push_back({r, c});
+            }
+        }
         int reached = 0;
         while (!todo.empty()) {
             auto [r, c] = todo.back();
             todo.pop_back();
-            if (r < 0 || r > 11 || c < 0 || c > 8 || seen[r][c] || !ink(box.code, 1, r, c))
+            if (r < 0 || r > 11 || c < 0 || c > 8 || seen[r][c] || !ink(box.code, 1, r, c)) {
                 continue;
+            }
             seen[r][c] = true;
             ++reached;
-            for (int dr = -1; dr <= 1; ++dr)
+            for (int dr = -1; dr <= 1; ++dr) {
                 for (int dc = -1; dc <= 1; ++dc) todo.push_back({r + dr, c + dc});
+            }
         }
         // Double lines are two strokes; a single-only character is one connected stroke.
         if (std::strchr(box.arms, '2') == nullptr) {
@@ -167,11 +177,14 @@ TEST(FontSheet, LinesRunUnbrokenFromEveryArmToTheJunction) {
 }
 
 TEST(FontSheet, LineBlockAndShadeCharactersAreTheSameInBothFonts) {
-    for (int code = 176; code <= 223; ++code)
-        for (int r = 0; r < 12; ++r)
-            for (int c = 0; c < 9; ++c)
+    for (int code = 176; code <= 223; ++code) {
+        for (int r = 0; r < 12; ++r) {
+            for (int c = 0; c < 9; ++c) {
                 ASSERT_EQ(ink(code, 1, r, c), ink(code, 2, r, c))
                     << code << " r " << r << " c " << c;
+            }
+        }
+    }
 }
 
 TEST(FontSheet, BlocksFillTheirPartOfTheCellExactly) {
@@ -182,13 +195,15 @@ TEST(FontSheet, BlocksFillTheirPartOfTheCellExactly) {
         {219, 0, 11, 0, 8}, {220, 6, 11, 0, 8}, {223, 0, 5, 0, 8},
         {221, 0, 11, 0, 4}, {222, 0, 11, 5, 8},
     };
-    for (const BlockCase& b : blocks)
-        for (int r = 0; r < 12; ++r)
+    for (const BlockCase& b : blocks) {
+        for (int r = 0; r < 12; ++r) {
             for (int c = 0; c < 9; ++c) {
                 const bool inside =
                     r >= b.first_row && r <= b.last_row && c >= b.first_col && c <= b.last_col;
                 EXPECT_EQ(ink(b.code, 1, r, c), inside) << b.code << " r " << r << " c " << c;
             }
+        }
+    }
 }
 
 TEST(FontSheet, ShadesTileWithoutSeamsAndGrowDarker) {
@@ -196,15 +211,18 @@ TEST(FontSheet, ShadesTileWithoutSeamsAndGrowDarker) {
     for (int code : {176, 177, 178}) {
         // A period that divides the cell in both directions makes a field of them seamless.
         bool tiles = false;
-        for (int px : {1, 3})
+        for (int px : {1, 3}) {
             for (int py : {1, 2, 3, 4, 6}) {
                 bool periodic = true;
-                for (int r = 0; r < 12; ++r)
-                    for (int c = 0; c < 9; ++c)
+                for (int r = 0; r < 12; ++r) {
+                    for (int c = 0; c < 9; ++c) {
                         periodic = periodic &&
                                    ink(code, 1, r, c) == ink(code, 1, (r + py) % 12, (c + px) % 9);
+                    }
+                }
                 tiles = tiles || periodic;
             }
+        }
         EXPECT_TRUE(tiles) << code;
         const int n = ink_count(code, 1);
         EXPECT_GT(n, previous) << code;
@@ -216,12 +234,14 @@ TEST(FontSheet, ShadesTileWithoutSeamsAndGrowDarker) {
 TEST(FontSheet, DotAndSmallSquareAreCentred) {
     for (int code : {250, 254}) {
         int min_r = 12, max_r = -1, min_c = 9, max_c = -1;
-        for (int r = 0; r < 12; ++r)
-            for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 12; ++r) {
+            for (int c = 0; c < 9; ++c) {
                 if (ink(code, 1, r, c)) {
                     min_r = std::min(min_r, r), max_r = std::max(max_r, r);
                     min_c = std::min(min_c, c), max_c = std::max(max_c, c);
                 }
+            }
+        }
         EXPECT_EQ(min_c + max_c, 8) << code;        // centred across
         EXPECT_NEAR(min_r + max_r, 11, 1) << code;  // centred down
         EXPECT_GT(min_c, 0) << code;

@@ -71,12 +71,13 @@ TEST(Skins, PlainRegionsHaveOneExactColourAndEndAtTheirEdges) {
         if (want[0] < 0) want = colour_at(s, r.x0, r.y0);
         EXPECT_LE(std::max({want[0], want[1], want[2]}), 24);  // dark
         int wrong = 0;
-        for (int y = r.y0; y <= r.y1; ++y)
+        for (int y = r.y0; y <= r.y1; ++y) {
             for (int x = r.x0; x <= r.x1; ++x) {
                 const int c = region.lower_corner;
                 const bool in_corner = y > r.y1 - c && (x < r.x0 + c || x > r.x1 - c);
                 if (!in_corner) wrong += colour_at(s, x, y) != want;
             }
+        }
         EXPECT_EQ(wrong, 0);
         if (region.lower_corner > 0) {
             // Rounded: the corner pixels themselves are not the box, the bottom row's middle is.
@@ -87,17 +88,19 @@ TEST(Skins, PlainRegionsHaveOneExactColourAndEndAtTheirEdges) {
         // The ring of pixels just outside is a border, not more of the same colour. The channel
         // is bounded only across: its ends lie beyond the knob's travel.
         int ring = 0, same = 0;
-        for (int x = r.x0 - 1; x <= r.x1 + 1; ++x)
+        for (int x = r.x0 - 1; x <= r.x1 + 1; ++x) {
             for (int y : {r.y0 - 1, r.y1 + 1}) {
                 if (region.colour[0] < 0) continue;
                 ++ring;
                 same += colour_at(s, x, y) == want;
             }
-        for (int y = r.y0; y <= r.y1; ++y)
+        }
+        for (int y = r.y0; y <= r.y1; ++y) {
             for (int x : {r.x0 - 1, r.x1 + 1}) {
                 ++ring;
                 same += colour_at(s, x, y) == want;
             }
+        }
         EXPECT_LT(same, ring / 20);
     }
 }
@@ -113,7 +116,7 @@ TEST(Skins, ButtonFacesStandOutExactlyAtTheirRectangles) {
     // A raised face in a dark socket: on all four sides the face's outermost pixel is clearly
     // brighter than its neighbour just outside the rectangle, so a face drawn one pixel off
     // on any side fails.
-    for (const Skin& s : skins)
+    for (const Skin& s : skins) {
         for (int button = 1; button <= 10; ++button) {
             const Rect r = button_rect(s.number, button);
             SCOPED_TRACE("skin " + std::to_string(s.number) + " button " + std::to_string(button));
@@ -135,14 +138,17 @@ TEST(Skins, ButtonFacesStandOutExactlyAtTheirRectangles) {
             EXPECT_GT(left / down, 25);
             EXPECT_GT(right / down, 25);
         }
+    }
 }
 
 // Bright label pixels inside a button (its one-pixel rim left out).
 std::vector<std::pair<int, int>> label_pixels(const Skin& s, const Rect& r) {
     std::vector<std::pair<int, int>> pixels;
-    for (int y = r.y0 + 1; y < r.y1; ++y)
-        for (int x = r.x0 + 1; x < r.x1; ++x)
+    for (int y = r.y0 + 1; y < r.y1; ++y) {
+        for (int x = r.x0 + 1; x < r.x1; ++x) {
             if (luminance(colour_at(s, x, y)) > 185) pixels.push_back({x - r.x0, y - r.y0});
+        }
+    }
     return pixels;
 }
 
@@ -171,8 +177,9 @@ TEST(Skins, EveryButtonCarriesItsOwnCentredLabel) {
 TEST(Skins, CarbonHasATitleBannerAcrossTheTop) {
     const Skin& carbon = skins[1];
     int bright = 0;
-    for (int y = 0; y < 35; ++y)
+    for (int y = 0; y < 35; ++y) {
         for (int x = 250; x < 550; ++x) bright += luminance(colour_at(carbon, x, y)) > 170;
+    }
     EXPECT_GT(bright, 300);
 }
 

@@ -22,8 +22,9 @@ SDL_Window* window() { return static_cast<SDL_Window*>(display_window_handle());
 // Distinct pixels, top byte 0.
 std::vector<std::uint32_t> test_frame(int width, int height) {
     std::vector<std::uint32_t> frame(static_cast<std::size_t>(width) * height);
-    for (std::size_t i = 0; i < frame.size(); ++i)
+    for (std::size_t i = 0; i < frame.size(); ++i) {
         frame[i] = static_cast<std::uint32_t>(i * 0x9E3779B1u) & 0x00FFFFFF;
+    }
     return frame;
 }
 
@@ -211,9 +212,11 @@ TEST_F(HeadlessDisplay, FullScreenCoversTheScreenWithTheFrameLetterboxedWithoutP
 
     // Blocks of 50x50 frame pixels: sharp scaling keeps each block's inside exact.
     std::vector<std::uint32_t> frame(800 * 600);
-    for (int y = 0; y < 600; ++y)
-        for (int x = 0; x < 800; ++x)
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
             frame[y * 800 + x] = 0x00102030u + (y / 50) * 0x1100 + (x / 50) * 0x0F0000;
+        }
+    }
     ASSERT_EQ(display_present(frame.data()), 1);
     int w = 0, h = 0;
     const auto back = read_back(&w, &h);
@@ -223,13 +226,14 @@ TEST_F(HeadlessDisplay, FullScreenCoversTheScreenWithTheFrameLetterboxedWithoutP
     const double scale = std::min(w / 800.0, h / 600.0);
     const int left = static_cast<int>((w - 800 * scale) / 2),
               top = static_cast<int>((h - 600 * scale) / 2);
-    for (int by = 0; by < 12; ++by)
+    for (int by = 0; by < 12; ++by) {
         for (int bx = 0; bx < 16; ++bx) {
             const int sx = left + static_cast<int>((bx * 50 + 25) * scale);
             const int sy = top + static_cast<int>((by * 50 + 25) * scale);
             ASSERT_EQ(back[sy * w + sx], frame[(by * 50 + 25) * 800 + bx * 50 + 25])
                 << bx << "," << by;
         }
+    }
 
     // The mouse arrives in screen pixels and is mapped back through the letterbox.
     struct Move {
@@ -258,10 +262,11 @@ TEST_F(HeadlessDisplay, PresentsThroughTheSurfaceUnlessTheRendererIsAskedFor) {
     for (const Case& c : {Case{nullptr, false}, Case{"surface", false}, Case{"renderer", true},
                           Case{"something else", false}}) {
         SCOPED_TRACE(c.value ? c.value : "unset");
-        if (c.value)
+        if (c.value) {
             setenv("MAGAZINE_PRESENT", c.value, 1);
-        else
+        } else {
             unsetenv("MAGAZINE_PRESENT");
+        }
         open_window(64, 32);
         EXPECT_EQ(SDL_GetRenderer(window()) != nullptr, c.renderer);
         const auto frame = test_frame(64, 32);
@@ -269,10 +274,11 @@ TEST_F(HeadlessDisplay, PresentsThroughTheSurfaceUnlessTheRendererIsAskedFor) {
         EXPECT_EQ(read_back(), frame);
         display_close();
     }
-    if (outer)
+    if (outer) {
         setenv("MAGAZINE_PRESENT", saved.c_str(), 1);
-    else
+    } else {
         unsetenv("MAGAZINE_PRESENT");
+    }
 }
 
 TEST_F(HeadlessDisplay, OpenFailsQuietlyWithoutAVideoDriver) {
@@ -327,16 +333,18 @@ public:
     ScopedVariable(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) saved_ = old;
         had_ = std::getenv(name) != nullptr;
-        if (value)
+        if (value) {
             setenv(name, value, 1);
-        else
+        } else {
             unsetenv(name);
+        }
     }
     ~ScopedVariable() {
-        if (had_)
+        if (had_) {
             setenv(name_, saved_.c_str(), 1);
-        else
+        } else {
             unsetenv(name_);
+        }
     }
 
 private:

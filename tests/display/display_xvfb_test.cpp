@@ -68,8 +68,9 @@ std::vector<std::uint32_t> screenshot(const Screen& s) {
     const std::size_t got = std::fread(rgb.data(), 1, rgb.size(), pipe);
     pclose(pipe);
     if (got != rgb.size()) return pixels;
-    for (std::size_t i = 0; i < rgb.size(); i += 3)
+    for (std::size_t i = 0; i < rgb.size(); i += 3) {
         pixels.push_back(std::uint32_t(rgb[i]) << 16 | std::uint32_t(rgb[i + 1]) << 8 | rgb[i + 2]);
+    }
     return pixels;
 }
 
@@ -81,8 +82,9 @@ std::uint32_t block_colour(int x, int y) {
 
 std::vector<std::uint32_t> block_frame() {
     std::vector<std::uint32_t> frame(800 * 600);
-    for (int y = 0; y < 600; ++y)
+    for (int y = 0; y < 600; ++y) {
         for (int x = 0; x < 800; ++x) frame[y * 800 + x] = block_colour(x, y);
+    }
     return frame;
 }
 
@@ -113,8 +115,10 @@ protected:
         XSeen seen;
         for (int i = 0; i < 500; ++i) {
             seen = x_server.seen(window());
-            if (seen.covers(screen.width, screen.height) && (seen.full_screen_state || !with_state))
+            if (seen.covers(screen.width, screen.height) &&
+                (seen.full_screen_state || !with_state)) {
                 break;
+            }
             display_present(frame.data());
             SDL_Delay(10);
         }
@@ -187,12 +191,14 @@ protected:
 TEST_F(XvfbDisplay, FullScreenFrameMouseWheelAndKeys) {
     const auto shot = open_full_screen(1600, 1200);
     ASSERT_EQ(shot.size(), std::size_t(1600 * 1200));
-    for (int y = 0; y < 600; y += 37)
-        for (int x = 0; x < 800; x += 41)
+    for (int y = 0; y < 600; y += 37) {
+        for (int x = 0; x < 800; x += 41) {
             for (int corner = 0; corner < 4; ++corner) {
                 const int sx = 2 * x + corner % 2, sy = 2 * y + corner / 2;
                 ASSERT_EQ(shot[sy * 1600 + sx], block_colour(x, y)) << "frame " << x << "," << y;
             }
+        }
+    }
 
     // Positions in frame pixels.
     struct Move {
@@ -265,14 +271,17 @@ TEST_F(XvfbDisplay, KeyHeldBeforeTheOpenIsDownNotNew) {
 // Full screen on a screen of the frame's own size: the screen is the frame, pixel for pixel, at
 // the server's depth.
 TEST_F(XvfbDisplay, FullScreenOnTheFramesOwnSize) {
-    for (int y = 0; y < 600; ++y)
+    for (int y = 0; y < 600; ++y) {
         for (int x = 0; x < 800; ++x) frame[y * 800 + x] = pixel_colour(x, y);
+    }
     const auto shot = open_full_screen(800, 600);
     ASSERT_EQ(shot.size(), frame.size());
     int wrong = 0;
-    for (std::size_t i = 0; i < shot.size(); ++i)
-        if (shot[i] != frame[i] && wrong++ < 5)
+    for (std::size_t i = 0; i < shot.size(); ++i) {
+        if (shot[i] != frame[i] && wrong++ < 5) {
             ADD_FAILURE() << "pixel " << i % 800 << "," << i / 800 << ": " << std::hex << shot[i];
+        }
+    }
     act("mousemove 799 599", SDL_MOUSEMOTION);
     EXPECT_EQ(display_mouse_x(), 799);
     EXPECT_EQ(display_mouse_y(), 599);
@@ -283,11 +292,13 @@ TEST_F(XvfbDisplay, FullScreenOnTheFramesOwnSize) {
 TEST_F(XvfbDisplay, FullScreenLetterboxedWithTheMouseInFramePixels) {
     const auto shot = open_full_screen(1920, 1080);
     ASSERT_EQ(shot.size(), std::size_t(1920 * 1080));
-    for (int y = 0; y < 1080; y += 5)
-        for (int x : {0, 100, 239, 1680, 1800, 1919})
+    for (int y = 0; y < 1080; y += 5) {
+        for (int x : {0, 100, 239, 1680, 1800, 1919}) {
             ASSERT_EQ(shot[y * 1920 + x], 0u) << x << "," << y;
-    for (int by = 0; by < 6; ++by)
-        for (int bx = 0; bx < 8; ++bx)
+        }
+    }
+    for (int by = 0; by < 6; ++by) {
+        for (int bx = 0; bx < 8; ++bx) {
             for (int corner = 0; corner < 4; ++corner) {
                 // 2 frame pixels in from the block's corners, on the screen
                 const int fx = bx * 100 + (corner % 2 ? 97 : 2),
@@ -296,6 +307,8 @@ TEST_F(XvfbDisplay, FullScreenLetterboxedWithTheMouseInFramePixels) {
                 ASSERT_EQ(shot[sy * 1920 + sx], block_colour(fx, fy))
                     << "frame " << fx << "," << fy;
             }
+        }
+    }
 
     struct Move {
         int screen_x, screen_y, frame_x, frame_y;
@@ -415,11 +428,13 @@ TEST_F(XvfbDisplay, WindowInTheScreensOwnFormat) {
     display_present(frame.data());
     const auto shot = screenshot(screen);
     ASSERT_EQ(shot.size(), std::size_t(screen.width) * screen.height);
-    for (int fy = 0; fy < 600; fy += 23)
-        for (int fx = 0; fx < 800; fx += 29)
+    for (int fy = 0; fy < 600; fy += 23) {
+        for (int fx = 0; fx < 800; fx += 29) {
             ASSERT_EQ(shot[(y + fy) * screen.width + x + fx], block_colour(fx, fy))
                 << SDL_GetPixelFormatName(SDL_GetWindowPixelFormat(window())) << " at " << fx << ","
                 << fy;
+        }
+    }
 }
 
 // The full-screen question: Return answers Yes (full screen), Escape No (a window).

@@ -57,9 +57,10 @@ TEST(FrameCoordinate, ScreenPixelsMapToTheFramePixelUnderTheirCentre) {
         {242, 240, 1440, 1}, {960, 240, 1440, 400}, {1679, 240, 1440, 799}, {1919, 240, 1440, 799},
         // clang-format on
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(frame_coordinate(c.screen, c.start, c.size, 800), c.frame)
             << c.screen << " on " << c.start << "+" << c.size;
+    }
 }
 
 // Where a screen pixel's left edge and its centre lie over different frame pixels, the centre
@@ -80,9 +81,10 @@ TEST(FrameCoordinate, TheCentreNotTheEdgeDecidesAtAFramePixelsBorder) {
         {2, 0, 640, 800, 3}, {3, 0, 640, 800, 4},
         // clang-format on
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(frame_coordinate(c.screen, c.start, c.size, c.frame_size), c.frame)
             << c.screen << " on " << c.start << "+" << c.size << " of " << c.frame_size;
+    }
 }
 
 TEST(ScaleTaps, WorkedValues) {
@@ -131,15 +133,17 @@ TEST(ScaleTaps, WorkedValues) {
 // Distinct pixels, top byte 0.
 std::vector<std::uint32_t> test_frame(int width, int height) {
     std::vector<std::uint32_t> frame(static_cast<std::size_t>(width) * height);
-    for (std::size_t i = 0; i < frame.size(); ++i)
+    for (std::size_t i = 0; i < frame.size(); ++i) {
         frame[i] = static_cast<std::uint32_t>(i * 0x9E3779B1u) & 0x00FFFFFF;
+    }
     return frame;
 }
 
 std::uint32_t mix(std::uint32_t a, std::uint32_t b, int w) {
     std::uint32_t out = 0;
-    for (int s = 0; s < 32; s += 8)
+    for (int s = 0; s < 32; s += 8) {
         out |= ((((a >> s) & 0xFF) * (256 - w) + ((b >> s) & 0xFF) * w + 128) >> 8) << s;
+    }
     return out;
 }
 
@@ -153,12 +157,13 @@ std::vector<std::uint32_t> reference(const std::vector<std::uint32_t>& frame, in
         return c.weight ? mix(a, frame[y * fw + c.first + 1], c.weight) : a;
     };
     std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const ScaleTap& r = rows[y];
             const std::uint32_t a = across(r.first, x);
             out[y * w + x] = r.weight ? mix(a, across(r.first + 1, x), r.weight) : a;
         }
+    }
     return out;
 }
 
@@ -180,14 +185,16 @@ struct Surface {
 // Every byte outside the layout keeps its sentinel, row gaps included.
 void expect_only_layout_written(const Surface& s, const FrameLayout& l) {
     int stray = 0;
-    for (int y = 0; y < s.height; ++y)
+    for (int y = 0; y < s.height; ++y) {
         for (int i = 0; i < s.pitch; ++i) {
             const bool inside = y >= l.y && y < l.y + l.height && i >= l.x * s.bytes &&
                                 i < (l.x + l.width) * s.bytes;
             if (!inside && s.bytes_[static_cast<std::size_t>(y) * s.pitch + i] != untouched &&
-                stray++ < 3)
+                stray++ < 3) {
                 ADD_FAILURE() << "byte " << i << " of row " << y << " written";
+            }
         }
+    }
 }
 
 TEST(FrameScaler, DrawsTheTapsIntoTheLayoutOnly) {
@@ -214,12 +221,15 @@ TEST(FrameScaler, DrawsTheTapsIntoTheLayoutOnly) {
         scaler.draw(frame.data(), s.bytes_.data(), s.pitch, 4, convert_to_xrgb32);
         const auto want = reference(frame, c.frame_width, c.frame_height, l.width, l.height);
         int wrong = 0;
-        for (int y = 0; y < l.height; ++y)
-            for (int x = 0; x < l.width; ++x)
-                if (s.pixel32(l.x + x, l.y + y) != want[y * l.width + x] && wrong++ < 3)
+        for (int y = 0; y < l.height; ++y) {
+            for (int x = 0; x < l.width; ++x) {
+                if (s.pixel32(l.x + x, l.y + y) != want[y * l.width + x] && wrong++ < 3) {
                     ADD_FAILURE() << "screen " << x << "," << y << ": " << std::hex
                                   << s.pixel32(l.x + x, l.y + y) << " want "
                                   << want[y * l.width + x];
+                }
+            }
+        }
         expect_only_layout_written(s, l);
 
         // A second, different frame replaces the first whole (no row kept from before).
@@ -227,9 +237,11 @@ TEST(FrameScaler, DrawsTheTapsIntoTheLayoutOnly) {
         std::reverse(second.begin(), second.end());
         scaler.draw(second.data(), s.bytes_.data(), s.pitch, 4, convert_to_xrgb32);
         const auto want2 = reference(second, c.frame_width, c.frame_height, l.width, l.height);
-        for (int y = 0; y < l.height; y += 7)
-            for (int x = 0; x < l.width; x += 5)
+        for (int y = 0; y < l.height; y += 7) {
+            for (int x = 0; x < l.width; x += 5) {
                 ASSERT_EQ(s.pixel32(l.x + x, l.y + y), want2[y * l.width + x]) << x << "," << y;
+            }
+        }
     }
 }
 
@@ -239,9 +251,11 @@ TEST(FrameScaler, WholeScaleIsPixelCopiesAndFlatColourStaysFlat) {
     FrameScaler scaler;
     scaler.plan(800, 600, frame_layout(800, 600, 1600, 1200));
     scaler.draw(frame.data(), s.bytes_.data(), s.pitch, 4, convert_to_xrgb32);
-    for (int y = 0; y < 1200; y += 3)
-        for (int x = 0; x < 1600; x += 7)
+    for (int y = 0; y < 1200; y += 3) {
+        for (int x = 0; x < 1600; x += 7) {
             ASSERT_EQ(s.pixel32(x, y), frame[(y / 2) * 800 + x / 2]) << x << "," << y;
+        }
+    }
 
     // At 1.8 a frame of one colour gives exactly that colour everywhere: the weights sum to 256.
     std::fill(frame.begin(), frame.end(), 0x00C08040u);
@@ -249,9 +263,11 @@ TEST(FrameScaler, WholeScaleIsPixelCopiesAndFlatColourStaysFlat) {
     Surface wide(1920, 1080, 4, 0);
     scaler.plan(800, 600, l);
     scaler.draw(frame.data(), wide.bytes_.data(), wide.pitch, 4, convert_to_xrgb32);
-    for (int y = 0; y < 1080; ++y)
-        for (int x = l.x; x < l.x + l.width; ++x)
+    for (int y = 0; y < 1080; ++y) {
+        for (int x = l.x; x < l.x + l.width; ++x) {
             ASSERT_EQ(wide.pixel32(x, y), 0x00C08040u) << x << "," << y;
+        }
+    }
 }
 
 // Other screen formats get the same scaled pixels through their converter.
@@ -291,8 +307,9 @@ TEST(FrameScaler, OnePixelLinesKeepOneWidthAtAFractionalScale) {
     std::vector<std::uint32_t> frame(800 * 600, 0);
     std::vector<int> lines;
     for (int x = 20; x < 780; x += 11) lines.push_back(x);
-    for (int y = 0; y < 600; ++y)
+    for (int y = 0; y < 600; ++y) {
         for (int x : lines) frame[y * 800 + x] = 0x00FFFFFF;
+    }
     const FrameLayout l = frame_layout(800, 600, 1920, 1080);
     Surface s(1920, 1080, 4, 0);
     FrameScaler scaler;

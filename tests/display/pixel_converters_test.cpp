@@ -88,8 +88,9 @@ Bytes expected_row(const Format& f, const std::vector<std::uint32_t>& source, in
 std::vector<std::uint32_t> distinct_pixels(int count, std::uint32_t seed) {
     std::mt19937 random(seed);
     std::vector<std::uint32_t> pixels(count);
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         pixels[i] = static_cast<std::uint32_t>(random()) ^ (i * 0x010101u);
+    }
     return pixels;
 }
 

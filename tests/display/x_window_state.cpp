@@ -42,8 +42,9 @@ XSeen XServer::seen(SDL_Window* window) const {
                            &type, &format, &count, &after, &data) == Success &&
         data) {
         const auto* states = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < count; ++i)
+        for (unsigned long i = 0; i < count; ++i) {
             seen.full_screen_state = seen.full_screen_state || states[i] == full_screen;
+        }
     }
     if (data) XFree(data);
     return seen;

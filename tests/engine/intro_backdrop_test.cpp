@@ -34,12 +34,13 @@ protected:
     }
     // Expects every pixel of `row` to hold `colour`.
     static void expect_row(int row, Pixel colour) {
-        for (int x = 0; x < frame_width; ++x)
+        for (int x = 0; x < frame_width; ++x) {
             if (at(x, row) != colour) {
                 ADD_FAILURE() << "row " << row << " column " << x << ": " << std::hex << at(x, row)
                               << " instead of " << colour;
                 return;
             }
+        }
     }
     double now = 1000.0;
 };
@@ -54,10 +55,12 @@ TEST_F(IntroBackdrop, BackdropIsABlueGradientOverBlack) {
         Pixel colour;
     };
     for (const Row& r : {Row{0, 0}, Row{1, 0x000096}, Row{2, 147}, Row{25, 78}, Row{49, 6},
-                         Row{50, 0x000003}, Row{51, 0}, Row{300, 0}, Row{599, 0}})
+                         Row{50, 0x000003}, Row{51, 0}, Row{300, 0}, Row{599, 0}}) {
         expect_row(r.row, r.colour);
-    for (int row = 0; row < frame_height; ++row)
+    }
+    for (int row = 0; row < frame_height; ++row) {
         expect_row(row, row >= 1 && row <= 50 ? static_cast<Pixel>(153 - 3 * row) : 0u);
+    }
 }
 
 // ---------------------------------------------------------------- copper bars
@@ -195,10 +198,12 @@ TEST_F(IntroBackdrop, WideFlashPaintsSixtyBandsRedGreenBlue) {
         const int green = static_cast<int>(std::nearbyint(platform_random() * 255.0));
         const int blue = static_cast<int>(std::nearbyint(platform_random() * 255.0));
         const Pixel colour = static_cast<Pixel>(red << 16 | green << 8 | blue);
-        for (int row = band * 10; row < band * 10 + 10; ++row)
-            for (int x : {0, 399, 799})
+        for (int row = band * 10; row < band * 10 + 10; ++row) {
+            for (int x : {0, 399, 799}) {
                 ASSERT_EQ(frame[row * frame_width + x], colour)
                     << "band " << band << ", row " << row;
+            }
+        }
     }
     // The flash drew exactly three numbers per band.
     const double next_expected = platform_random();
@@ -215,7 +220,7 @@ TEST_F(IntroBackdrop, ThinFlashPaintsThreeHundredFreshBandsPerFrame) {
     ASSERT_EQ(frames.size(), 2u);
 
     platform_reset_random();
-    for (const auto& frame : frames)
+    for (const auto& frame : frames) {
         for (int band = 0; band < 300; ++band) {
             const int red = static_cast<int>(std::nearbyint(platform_random() * 255.0));
             const int green = static_cast<int>(std::nearbyint(platform_random() * 255.0));
@@ -224,6 +229,7 @@ TEST_F(IntroBackdrop, ThinFlashPaintsThreeHundredFreshBandsPerFrame) {
             ASSERT_EQ(frame[(2 * band) * frame_width + 5], colour) << "band " << band;
             ASSERT_EQ(frame[(2 * band + 1) * frame_width + 794], colour) << "band " << band;
         }
+    }
     EXPECT_NE(frames[0][0], frames[1][0]);
 }
 
@@ -244,13 +250,14 @@ protected:
     }
     // Expects the 4x4-without-corners star with its centre's top-left at (x, y).
     static void expect_star(int x, int y, Pixel centre, Pixel rim) {
-        for (int dy = -1; dy <= 2; ++dy)
+        for (int dy = -1; dy <= 2; ++dy) {
             for (int dx = -1; dx <= 2; ++dx) {
                 const bool corner = (dx == -1 || dx == 2) && (dy == -1 || dy == 2);
                 const bool inner = dx >= 0 && dx <= 1 && dy >= 0 && dy <= 1;
                 const Pixel expected = corner ? 0u : inner ? centre : rim;
                 EXPECT_EQ(at(x + dx, y + dy), expected) << "at " << x + dx << "," << y + dy;
             }
+        }
     }
     static bool frame_is_black() {
         return std::all_of(state.frame_buffer.begin(), state.frame_buffer.end(),
@@ -271,10 +278,11 @@ TEST_F(Starfield, DrawnOnlyStrictlyBetweenColumnsFourAndSevenNinetySix) {
         state.star_x[1] = c.x;
         state.star_y[1] = 300.7;
         stars_draw();
-        if (c.drawn)
+        if (c.drawn) {
             expect_star(static_cast<int>(std::floor(c.x)), 300, 0x222222, 0x111111);
-        else
+        } else {
             EXPECT_TRUE(frame_is_black()) << c.x;
+        }
     }
     // 795.9: the right rim reaches column 797, nothing beyond.
     fill_frame(0);

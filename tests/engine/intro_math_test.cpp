@@ -13,11 +13,12 @@ TEST(IntroMath, RoundsToNearestWithTiesToEven) {
         long double value;
         std::int64_t expected;
     };
-    for (const Case& c :
-         {Case{0.5L, 0}, Case{1.5L, 2}, Case{2.5L, 2}, Case{127.5L, 128}, Case{-0.5L, 0},
-          Case{-1.5L, -2}, Case{-2.5L, -2}, Case{388.9103L, 389}, Case{2.4999999999L, 2},
-          Case{2.5000000001L, 3}, Case{-3.7L, -4}, Case{4294967296.5L, 4294967296L}, Case{0.0L, 0}})
+    for (const Case& c : {Case{0.5L, 0}, Case{1.5L, 2}, Case{2.5L, 2}, Case{127.5L, 128},
+                          Case{-0.5L, 0}, Case{-1.5L, -2}, Case{-2.5L, -2}, Case{388.9103L, 389},
+                          Case{2.4999999999L, 2}, Case{2.5000000001L, 3}, Case{-3.7L, -4},
+                          Case{4294967296.5L, 4294967296L}, Case{0.0L, 0}}) {
         EXPECT_EQ(round_to_nearest_even(c.value), c.expected) << static_cast<double>(c.value);
+    }
 }
 
 TEST(IntroMath, SineAgreesWithTheLibraryInTheLastPlaces) {

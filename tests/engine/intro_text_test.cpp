@@ -52,8 +52,9 @@ protected:
 TEST_F(IntroText, LoadBigFontCopiesSheetAndPalette) {
     const auto& sheet = intro_font_fixture::sheet();
     ASSERT_EQ(state.big_font_pixels.size(), 1888u * 32u);
-    for (std::size_t i = 0; i < sheet.size(); ++i)
+    for (std::size_t i = 0; i < sheet.size(); ++i) {
         ASSERT_EQ(state.big_font_pixels[i], static_cast<int>(sheet[i])) << i;
+    }
     // Entry i = R x 65536 + G x 256 + B (the fixture's entry i is (i, 255 - i, 7i mod 256)).
     EXPECT_EQ(state.big_font_palette[0], 0u);
     EXPECT_EQ(state.big_font_palette[1], 0x01FE07u);
@@ -121,8 +122,9 @@ TEST_F(IntroText, TablesAtTimeZero) {
     EXPECT_EQ(state.static_rainbow[0], 0x96F7C8u);  // 150, 247, 200
     // The mirror's colours and their fade: full to row 521, then 0.015 less per row.
     for (const Row& r : {Row{0, 0x574094}, Row{100, 0x579440}, Row{521, 0x337286},
-                         Row{522, 0x327283}, Row{523, 0x317180}, Row{587, 0x000100}})
+                         Row{522, 0x327283}, Row{523, 0x317180}, Row{587, 0x000100}}) {
         EXPECT_EQ(state.mirror_colour[r.row], r.colour) << "row " << r.row;
+    }
     for (int row = 588; row <= 630; ++row) EXPECT_EQ(state.mirror_colour[row], 0u) << row;
 }
 
@@ -165,8 +167,9 @@ TEST_F(IntroText, TablesStayInRangeAtAnyTime) {
                 ASSERT_LE(channel, 250u);
             }
             for (Pixel channel : {red(state.mirror_colour[r]), green(state.mirror_colour[r]),
-                                  blue(state.mirror_colour[r])})
+                                  blue(state.mirror_colour[r])}) {
                 ASSERT_LE(channel, 150u);
+            }
             ASSERT_EQ(state.rainbow[r] >> 24, 0u);
         }
     }
@@ -180,8 +183,9 @@ TEST_F(IntroText, OnlyTheRainbowAndTheWavesMoveWithTime) {
     const auto path0 = state.path_y;
     state.intro_time = 1.0;
     build_intro_tables();
-    for (int r = 0; r < 630; ++r)  // one row up per unit of time
+    for (int r = 0; r < 630; ++r) {  // one row up per unit of time
         ASSERT_EQ(state.rainbow[r], rainbow0[r + 1]) << r;
+    }
     EXPECT_EQ(state.static_rainbow, static0);
     EXPECT_EQ(state.mirror_colour, mirror0);
     EXPECT_NE(state.path_y, path0);
@@ -226,8 +230,9 @@ TEST_F(IntroText, InfoLinesAreCentredCountingSkippedCharacters) {
 TEST_F(IntroText, InfoGlyphStampsShadowThenHighlightThenFace) {
     build_intro_tables();
     intro_draw_glyph(('B' - 32) * 32, 100, 200);  // a full block
-    for (int r = 0; r < 32; ++r)
+    for (int r = 0; r < 32; ++r) {
         for (int c = 0; c < 32; ++c) ASSERT_EQ(at(100 + c, 200 + r), state.rainbow[200 + r]);
+    }
     EXPECT_EQ(at(99, 199), 0xFFFFFFu);  // highlight: up-left edge
     EXPECT_EQ(at(130, 199), 0xFFFFFFu);
     EXPECT_EQ(at(131, 199), sentinel);   // the block's corners stay clear
@@ -410,8 +415,9 @@ TEST_F(IntroText, ScreenEmptiesFromTheRightNearTheEndOfTheText) {
     state.scroller_index = 1;  // a full screen
     scroller_update();
     // Each glyph's last column lies under the next glyph's highlight.
-    for (int x = 1; x <= 798; ++x)
+    for (int x = 1; x <= 798; ++x) {
         ASSERT_EQ(at(x, 210), x % 32 == 31 ? 0xFFFFFFu : state.static_rainbow[210]) << x;
+    }
 }
 
 TEST_F(IntroText, ScrollerGlyphStampsMirrorThenUpright) {
@@ -455,8 +461,9 @@ TEST_F(IntroText, MirrorIsUpsideDownAndFadesToBlackFromColourRowFiveEightyEight)
     EXPECT_EQ(at(401, 570), sentinel);
     EXPECT_EQ(at(401, 599), sentinel);
     // Upper-left stamp (column 399): row Y + r - 1 coloured by Y + r - 20, ending at row 596.
-    for (int row = 569; row <= 596; ++row)
+    for (int row = 569; row <= 596; ++row) {
         EXPECT_EQ(at(399, row), state.mirror_colour[row - 19]) << row;
+    }
     EXPECT_EQ(at(399, 597), sentinel);
     EXPECT_NE(state.mirror_colour[577], 0u);
 }
@@ -472,8 +479,9 @@ TEST_F(IntroText, MirrorFaceEndsAtRowFiveNinetySeven) {
         hold_rows(1, 798, 200, c.top);
         scroller_draw_glyph(('C' - 32) * 32, 400);  // one full column at screen column 400
         int last = -1;
-        for (int row = 300; row < frame_height; ++row)
+        for (int row = 300; row < frame_height; ++row) {
             if (at(400, row) != sentinel) last = row;
+        }
         EXPECT_EQ(last, c.last_row) << "mirror_y " << c.top;
     }
 }
@@ -552,7 +560,7 @@ void put(int x, int y, Pixel colour) {
 }
 
 void intro_glyph(int g, int x, int y) {
-    for (int stamp = 1; stamp <= 3; ++stamp)
+    for (int stamp = 1; stamp <= 3; ++stamp) {
         for (int c = 0; c < 32; ++c) {
             if (!(0 < x + c && x + c < 800)) continue;
             for (int r = 0; r < 32; ++r) {
@@ -562,10 +570,11 @@ void intro_glyph(int g, int x, int y) {
                 if (stamp == 3) put(x + c, y + r, state.rainbow[y + r]);
             }
         }
+    }
 }
 
 void scroller_glyph(int g, int x) {
-    for (int stamp = 1; stamp <= 6; ++stamp)
+    for (int stamp = 1; stamp <= 6; ++stamp) {
         for (int c = 0; c < 32; ++c) {
             if (!(0 < x + c && x + c < 799)) continue;
             const int top = stamp <= 3 ? state.mirror_y[x + c] : state.path_y[x + c];
@@ -582,6 +591,7 @@ void scroller_glyph(int g, int x) {
                 if (stamp == 6) put(x + c, row, state.static_rainbow[row]);
             }
         }
+    }
 }
 
 }  // namespace plain
@@ -630,11 +640,12 @@ TEST_F(AgainstPlainStamps, ScrollerGlyphsMatch) {
     for (int trial = 0; trial < 60; ++trial) {
         state.intro_time = trial * 21.3;
         build_intro_tables();
-        if (trial % 3 == 1)  // rough waves: neighbouring columns up to 40 rows apart
+        if (trial % 3 == 1) {  // rough waves: neighbouring columns up to 40 rows apart
             for (int x = 0; x <= 800; ++x) {
                 state.path_y[x] = 137 + static_cast<int>(random() % 347);
                 state.mirror_y[x] = 514 + static_cast<int>(random() % 157);
             }
+        }
         std::vector<Pixel> expected(frame_pixels, sentinel);
         state.frame_buffer = expected;
         const int g = static_cast<int>(random() % 59) * 32;

@@ -406,8 +406,9 @@ TEST_F(TextRenderer, EachGlyphRoutineAppliesItsOwnValidityTests) {
         if (!c.ch.empty()) {
             const int code = static_cast<unsigned char>(c.ch[0]);
             for (int i = 0; i < 12 && code >= 32; ++i) {
-                for (int j = 0; j < 9; ++j)
+                for (int j = 0; j < 9; ++j) {
                     nonzero += fixture_font::glyph_index(code, 1, i, j) != 0;
+                }
             }
         }
         int n = 0;

@@ -25,8 +25,9 @@ unsigned le32(const std::uint8_t* p, int at) { return le16(p, at) | (le16(p, at 
 std::vector<std::string> read_list(const std::string& name) {
     std::ifstream in(std::string(MUSIC_LISTS_DIR) + "/" + name);
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
+    for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line[0] != '#') lines.push_back(line);
+    }
     return lines;
 }
 
@@ -40,22 +41,24 @@ std::string field(const std::uint8_t* p, int at, int width) {
 const music_measure::XmRender& module_render(int n) {
     static std::map<int, music_measure::XmRender> cache;
     auto it = cache.find(n);
-    if (it == cache.end())
+    if (it == cache.end()) {
         it = cache
                  .emplace(n,
                           music_measure::render_xm(music_modules[n], music_module_sizes[n], 400.0))
                  .first;
+    }
     return it->second;
 }
 
 const music_measure::SidRender& tune_render(int n) {
     static std::map<int, music_measure::SidRender> cache;
     auto it = cache.find(n);
-    if (it == cache.end())
+    if (it == cache.end()) {
         it = cache
                  .emplace(n, music_measure::render_sid(music_sid_tunes[n], music_sid_tune_sizes[n],
                                                        30.0))
                  .first;
+    }
     return it->second;
 }
 

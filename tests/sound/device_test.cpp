@@ -272,8 +272,9 @@ TEST_F(Device, AStopFadesOutWhatPlaysInsteadOfCuttingIt) {
         wait_ms(100);
         const auto stereo = captured();
         std::size_t silence = stereo.size() / 2;
-        while (silence > 0 && stereo[silence * 2 - 1] == 0 && stereo[silence * 2 - 2] == 0)
+        while (silence > 0 && stereo[silence * 2 - 1] == 0 && stereo[silence * 2 - 2] == 0) {
             --silence;
+        }
         const std::size_t two_ms = 88, fade = 441;
         ASSERT_GT(silence, 4000u) << "nothing played";
         ASSERT_GE(stereo.size() / 2 - silence, two_ms) << "the capture ends in sound";

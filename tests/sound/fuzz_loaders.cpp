@@ -65,8 +65,9 @@ public:
                 case 5: {
                     const std::size_t at = below(static_cast<int>(data.size()));
                     const std::size_t n = std::min<std::size_t>(data.size() - at, 1 + below(64));
-                    for (std::size_t i = 0; i < n; ++i)
+                    for (std::size_t i = 0; i < n; ++i) {
                         data[at + i] = static_cast<std::uint8_t>(random_());
+                    }
                     break;
                 }
                 default:

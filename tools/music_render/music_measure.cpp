@@ -195,9 +195,10 @@ AudioStats measure_audio(const std::vector<std::int16_t>& audio, int channels) {
         double sum = 0;
         for (std::size_t i = 0; i < kMeanWindow; ++i) sum += mono_at(audio, channels, i);
         for (std::size_t t = 0; t + kMeanWindow <= frames; ++t) {
-            if (t > 0)
+            if (t > 0) {
                 sum +=
                     mono_at(audio, channels, t + kMeanWindow - 1) - mono_at(audio, channels, t - 1);
+            }
             const double level = std::abs(sum / kMeanWindow) / 32768.0;
             if (t + kMeanWindow <= start_frames) {
                 s.start_dc = std::max(s.start_dc, level);

@@ -40,8 +40,9 @@ void prepare() {
     read_pointer_images();
     for (int skin = 1; skin <= 2; ++skin) {
         ButtonRects& rects = state.button_rects[skin];
-        for (auto* column : {&rects.x, &rects.y, &rects.width, &rects.height})
+        for (auto* column : {&rects.x, &rects.y, &rects.width, &rects.height}) {
             column->assign(11, 0);
+        }
     }
     state.button_active.assign(11, 0);
     state.button_glow.assign(11, 0);

@@ -52,9 +52,11 @@ IndexedPicture build_big_font(const std::string& font_path) {
         }
         const int x0 = (value - big_font_first) * big_font_cell + (big_font_cell - g.width) / 2;
         const int y0 = top_row(g);
-        for (int y = 0; y < g.rows; ++y)
-            for (int x = 0; x < g.width; ++x)
+        for (int y = 0; y < g.rows; ++y) {
+            for (int x = 0; x < g.width; ++x) {
                 if (g.at(x, y) >= 128) sheet.at(x0 + x, y0 + y) = big_font_ink_index;
+            }
+        }
     }
     return sheet;
 }

@@ -9,8 +9,9 @@
 #include <cstdlib>
 
 void Canvas::fill(const Box& box, Rgb colour, float alpha) {
-    for (int y = box.y0; y <= box.y1; ++y)
+    for (int y = box.y0; y <= box.y1; ++y) {
         for (int x = box.x0; x <= box.x1; ++x) blend(x, y, colour, alpha);
+    }
 }
 
 void Canvas::bevel(const Box& box, Rgb light, Rgb dark, int thickness, float alpha) {
@@ -41,18 +42,20 @@ void Canvas::gradient(const Box& box, Rgb top, Rgb bottom, float alpha) {
 
 void Canvas::rivet(int cx, int cy, float radius, Rgb base) {
     const int r = static_cast<int>(std::ceil(radius)) + 1;
-    for (int y = cy - r; y <= cy + r; ++y)
+    for (int y = cy - r; y <= cy + r; ++y) {
         for (int x = cx - r; x <= cx + r; ++x) {
             const float dx = float(x - cx), dy = float(y - cy);
             const float d = std::sqrt(dx * dx + dy * dy);
             // Dark ring of shadow, then the dome lit from the upper left.
-            if (d <= radius + 1.2f && d > radius)
+            if (d <= radius + 1.2f && d > radius) {
                 blend(x + 1, y + 1, rgb(0, 0, 0), 0.5f * (radius + 1.2f - d));
+            }
             if (d > radius) continue;
             const float light = std::clamp(0.55f - (dx + dy) / (2.4f * radius), 0.f, 1.f);
             const Rgb c = mix(scale(base, 0.45f), mix(base, rgb(255, 250, 240), 0.6f), light);
             blend(x, y, c, std::clamp(radius - d + 0.5f, 0.f, 1.f));
         }
+    }
 }
 
 int Canvas::text(const FontFace& face, const std::string& s, int x, int baseline, Rgb colour,
@@ -60,10 +63,12 @@ int Canvas::text(const FontFace& face, const std::string& s, int x, int baseline
     const int start = x;
     for (unsigned char ch : s) {
         const GlyphImage g = face.render(ch);
-        for (int y = 0; y < g.rows; ++y)
-            for (int i = 0; i < g.width; ++i)
+        for (int y = 0; y < g.rows; ++y) {
+            for (int i = 0; i < g.width; ++i) {
                 blend(x + g.left + i, baseline - g.top + y, colour,
                       alpha * float(g.at(i, y)) / 255.f);
+            }
+        }
         x += g.advance;
     }
     return x - start;
@@ -136,8 +141,9 @@ std::vector<Colour> median_cut(std::vector<Colour> colours, int count) {
         int best = -1;
         for (int c = 0; c < 3; ++c) {
             int lo = 255, hi = 0;
-            for (size_t i = r.begin; i < r.end; ++i)
+            for (size_t i = r.begin; i < r.end; ++i) {
                 lo = std::min(lo, colours[i][c]), hi = std::max(hi, colours[i][c]);
+            }
             if (hi - lo > best) best = hi - lo, channel = c;
         }
         return best;
@@ -169,8 +175,9 @@ std::vector<Colour> median_cut(std::vector<Colour> colours, int count) {
     std::vector<Colour> palette;
     for (const Range& r : boxes) {
         std::int64_t sum[3] = {0, 0, 0};
-        for (size_t i = r.begin; i < r.end; ++i)
+        for (size_t i = r.begin; i < r.end; ++i) {
             for (int c = 0; c < 3; ++c) sum[c] += colours[i][c];
+        }
         const std::int64_t n = std::int64_t(r.end - r.begin);
         palette.push_back(
             {int((sum[0] + n / 2) / n), int((sum[1] + n / 2) / n), int((sum[2] + n / 2) / n)});
@@ -192,23 +199,27 @@ IndexedPicture reduce_to_palette(const Canvas& canvas, const std::vector<FixedRe
     }
     std::vector<int> owner(static_cast<size_t>(canvas.width()) * canvas.height(), -1);
     std::vector<Colour> free_colours;
-    for (int y = 0; y < canvas.height(); ++y)
+    for (int y = 0; y < canvas.height(); ++y) {
         for (int x = 0; x < canvas.width(); ++x) {
             const size_t n = static_cast<size_t>(y) * canvas.width() + x;
-            for (size_t k = 0; k < fixed.size() && owner[n] < 0; ++k)
+            for (size_t k = 0; k < fixed.size() && owner[n] < 0; ++k) {
                 if (fixed[k].covers(x, y)) owner[n] = fixed_index[k];
+            }
             if (owner[n] < 0) free_colours.push_back(to_bytes(canvas.at(x, y)));
         }
+    }
     const size_t first_free = entries.size();
-    for (const Colour& c : median_cut(free_colours, 256 - int(entries.size())))
+    for (const Colour& c : median_cut(free_colours, 256 - int(entries.size()))) {
         entries.push_back(c);
+    }
     if (entries.size() > 256) {
         std::fprintf(stderr, "palette overflow\n");
         std::exit(1);
     }
-    for (size_t k = 0; k < entries.size(); ++k)
+    for (size_t k = 0; k < entries.size(); ++k) {
         picture.set_colour(int(k), entries[k][0], entries[k][1], entries[k][2]);
-    for (int y = 0; y < canvas.height(); ++y)
+    }
+    for (int y = 0; y < canvas.height(); ++y) {
         for (int x = 0; x < canvas.width(); ++x) {
             const size_t n = static_cast<size_t>(y) * canvas.width() + x;
             if (owner[n] >= 0) {
@@ -227,5 +238,6 @@ IndexedPicture reduce_to_palette(const Canvas& canvas, const std::vector<FixedRe
             }
             picture.at(x, y) = static_cast<std::uint8_t>(best);
         }
+    }
     return picture;
 }

@@ -38,24 +38,29 @@ void draw_box(Cell& cell, const char* arms) {
     const bool horizontal_single = (left | right) == 1;
     bool band[font_cell_height + 2][font_cell_width + 2] = {};
     auto fill = [&](int x0, int x1, int y0, int y1) {
-        for (int y = y0; y <= y1; ++y)
+        for (int y = y0; y <= y1; ++y) {
             for (int x = x0; x <= x1; ++x) band[y + 1][x + 1] = true;
+        }
     };
     const int last_x = font_cell_width - 1, last_y = font_cell_height - 1;
     if (left == 2) fill(-1, vertical_single ? centre_x : centre_x + 1, centre_y - 1, centre_y + 1);
-    if (right == 2)
+    if (right == 2) {
         fill(vertical_single ? centre_x : centre_x - 1, last_x + 1, centre_y - 1, centre_y + 1);
+    }
     if (up == 2) fill(centre_x - 1, centre_x + 1, -1, horizontal_single ? centre_y : centre_y + 1);
-    if (down == 2)
+    if (down == 2) {
         fill(centre_x - 1, centre_x + 1, horizontal_single ? centre_y : centre_y - 1, last_y + 1);
-    for (int y = 0; y < font_cell_height; ++y)
+    }
+    for (int y = 0; y < font_cell_height; ++y) {
         for (int x = 0; x < font_cell_width; ++x) {
             if (!band[y + 1][x + 1]) continue;
             bool edge = false;
-            for (int dy = -1; dy <= 1; ++dy)
+            for (int dy = -1; dy <= 1; ++dy) {
                 for (int dx = -1; dx <= 1; ++dx) edge = edge || !band[y + 1 + dy][x + 1 + dx];
+            }
             if (edge) cell[y][x] = font_ink_index;
         }
+    }
     // Single arms end at the centre, or at a double line they meet: at its near line when it runs
     // on both sides, at its far line when it ends there (so it caps the pair), straight through
     // when the single line itself crosses.
@@ -67,33 +72,42 @@ void draw_box(Cell& cell, const char* arms) {
     };
     const bool vertical_double = up == 2 || down == 2;
     const bool horizontal_double = left == 2 || right == 2;
-    if (left == 1)
+    if (left == 1) {
         for (int x = 0; x <= reach(vertical_double, vertical_double_both, right == 1, centre_x, 1);
-             ++x)
+             ++x) {
             cell[centre_y][x] = font_ink_index;
-    if (right == 1)
+        }
+    }
+    if (right == 1) {
         for (int x = reach(vertical_double, vertical_double_both, left == 1, centre_x, -1);
-             x <= last_x; ++x)
+             x <= last_x; ++x) {
             cell[centre_y][x] = font_ink_index;
-    if (up == 1)
+        }
+    }
+    if (up == 1) {
         for (int y = 0;
-             y <= reach(horizontal_double, horizontal_double_both, down == 1, centre_y, 1); ++y)
+             y <= reach(horizontal_double, horizontal_double_both, down == 1, centre_y, 1); ++y) {
             cell[y][centre_x] = font_ink_index;
-    if (down == 1)
+        }
+    }
+    if (down == 1) {
         for (int y = reach(horizontal_double, horizontal_double_both, up == 1, centre_y, -1);
-             y <= last_y; ++y)
+             y <= last_y; ++y) {
             cell[y][centre_x] = font_ink_index;
+        }
+    }
 }
 
 void fill_rect(Cell& cell, int x0, int x1, int y0, int y1) {
-    for (int y = y0; y <= y1; ++y)
+    for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) cell[y][x] = font_ink_index;
+    }
 }
 
 // Shades: dither patterns whose periods (3 across, 6 down) divide the cell, so a field of them
 // has no seams. Light is one pixel in six, medium one in two, dark five in six.
 void draw_shade(Cell& cell, int level) {
-    for (int y = 0; y < font_cell_height; ++y)
+    for (int y = 0; y < font_cell_height; ++y) {
         for (int x = 0; x < font_cell_width; ++x) {
             const int phase = (x + y / 2) % 3;
             const bool even = y % 2 == 0;
@@ -103,6 +117,7 @@ void draw_shade(Cell& cell, int level) {
             if (level == 2) on = !(even && phase == 0);
             if (on) cell[y][x] = font_ink_index;
         }
+    }
 }
 
 // Draws the characters that must meet the cell edges; false for every other code.
@@ -132,15 +147,16 @@ bool draw_own(Cell& cell, int code) {
 void place_text_glyph(Cell& cell, const GlyphImage& glyph, int ascender,
                       const std::uint8_t* sheen) {
     bool uses_top = false, uses_bottom = false;
-    for (int y = 0; y < glyph.rows; ++y)
+    for (int y = 0; y < glyph.rows; ++y) {
         for (int x = 0; x < glyph.width; ++x) {
             if (!glyph.at(x, y)) continue;
             const int row = ascender - glyph.top + y;
             uses_top = uses_top || row == 0;
             uses_bottom = uses_bottom || row == 12;
         }
+    }
     const int shift = (uses_top && !uses_bottom) ? 0 : 1;
-    for (int y = 0; y < glyph.rows; ++y)
+    for (int y = 0; y < glyph.rows; ++y) {
         for (int x = 0; x < glyph.width; ++x) {
             if (!glyph.at(x, y)) continue;
             const int row = ascender - glyph.top + y - shift;
@@ -148,6 +164,7 @@ void place_text_glyph(Cell& cell, const GlyphImage& glyph, int ascender,
             if (row < 0 || row >= font_cell_height || col < 0 || col >= font_cell_width) continue;
             cell[row][col] = sheen[row];
         }
+    }
 }
 
 // A bold stand-in for a glyph the bold face lacks: the regular one thickened to the right.
@@ -155,10 +172,12 @@ GlyphImage thicken(const GlyphImage& glyph) {
     GlyphImage bold = glyph;
     bold.width = glyph.width + 1;
     bold.coverage.assign(static_cast<size_t>(bold.width) * bold.rows, 0);
-    for (int y = 0; y < glyph.rows; ++y)
-        for (int x = 0; x < bold.width; ++x)
+    for (int y = 0; y < glyph.rows; ++y) {
+        for (int x = 0; x < bold.width; ++x) {
             bold.coverage[static_cast<size_t>(y) * bold.width + x] =
                 (glyph.at(x, y) || glyph.at(x - 1, y)) ? 255 : 0;
+        }
+    }
     return bold;
 }
 
@@ -178,8 +197,9 @@ void draw_font(IndexedPicture& sheet, int base_row, const FontFace& face, const 
             }
         }
         const int col0 = (code - 32) * font_cell_width + 1;
-        for (int y = 0; y < font_cell_height; ++y)
+        for (int y = 0; y < font_cell_height; ++y) {
             for (int x = 0; x < font_cell_width; ++x) sheet.at(col0 + x, base_row + y) = cell[y][x];
+        }
     }
 }
 

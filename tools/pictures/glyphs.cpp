@@ -34,8 +34,9 @@ FontFace::~FontFace() {
 }
 
 void FontFace::set_pixel_height(int pixel_height) {
-    if (FT_IS_SCALABLE(impl_->face))
+    if (FT_IS_SCALABLE(impl_->face)) {
         FT_Set_Pixel_Sizes(impl_->face, 0, static_cast<FT_UInt>(pixel_height));
+    }
 }
 
 void FontFace::set_width_percent(int percent) {
@@ -53,8 +54,9 @@ GlyphImage FontFace::render(std::uint32_t code_point, int embolden) const {
     if (index == 0) return image;
     FT_Face face = impl_->face;
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return image;
-    if (embolden > 0 && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+    if (embolden > 0 && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
         FT_Outline_Embolden(&face->glyph->outline, embolden);
+    }
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return image;
     const FT_Bitmap& bitmap = face->glyph->bitmap;
     image.width = static_cast<int>(bitmap.width);
@@ -67,10 +69,11 @@ GlyphImage FontFace::render(std::uint32_t code_point, int embolden) const {
         const unsigned char* row = bitmap.buffer + static_cast<std::int64_t>(y) * bitmap.pitch;
         for (int x = 0; x < image.width; ++x) {
             std::uint8_t value = 0;
-            if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
+            if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
                 value = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
-            else
+            } else {
                 value = row[x];
+            }
             image.coverage[static_cast<size_t>(y) * image.width + x] = value;
         }
     }

@@ -62,8 +62,9 @@ int main(int argc, char** argv) {
     const std::vector<NamedPicture> pictures = build_all(argv + 3);
     if (mode == "source") return write_source(target, pictures);
     if (mode == "preview") {
-        for (const NamedPicture& p : pictures)
+        for (const NamedPicture& p : pictures) {
             if (!write_png(p.picture, target + "/" + p.name + ".png")) return 1;
+        }
         return 0;
     }
     std::fprintf(stderr, "unknown mode %s\n", mode.c_str());

@@ -23,13 +23,15 @@ bool write_png(const IndexedPicture& picture, const std::string& path) {
     png_set_IHDR(png, info, picture.width, picture.height, 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[256];
-    for (int k = 0; k < 256; ++k)
+    for (int k = 0; k < 256; ++k) {
         colours[k] = {picture.palette[3 * k], picture.palette[3 * k + 1],
                       picture.palette[3 * k + 2]};
+    }
     png_set_PLTE(png, info, colours, 256);
     png_write_info(png, info);
-    for (int y = 0; y < picture.height; ++y)
+    for (int y = 0; y < picture.height; ++y) {
         png_write_row(png, picture.indices.data() + static_cast<size_t>(y) * picture.width);
+    }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return std::fclose(file) == 0;

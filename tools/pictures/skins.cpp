@@ -40,10 +40,11 @@ constexpr int carbon_menu_corner = 10;
 
 // The plain regions the engine draws into, in their exact colours.
 std::vector<FixedRegion> skin_fixed_regions(int skin) {
-    if (skin == 1)
+    if (skin == 1) {
         return {{grunge_regions.menu, 0, 0, 0},
                 {grunge_regions.text, 0, 0, 0},
                 {grunge_regions.channel, 14, 11, 8}};
+    }
     return {{carbon_regions.menu, 4, 2, 4, carbon_menu_corner},
             {carbon_regions.text, 4, 2, 4},
             {carbon_regions.channel, 6, 8, 14}};
@@ -100,9 +101,11 @@ Rgb grunge_metal(int x, int y, std::uint32_t seed, float brightness) {
 }
 
 void grunge_texture(Canvas& canvas, const Box& box, std::uint32_t seed, float brightness) {
-    for (int y = box.y0; y <= box.y1; ++y)
-        for (int x = box.x0; x <= box.x1; ++x)
+    for (int y = box.y0; y <= box.y1; ++y) {
+        for (int x = box.x0; x <= box.x1; ++x) {
             canvas.at(x, y) = grunge_metal(x, y, seed, brightness);
+        }
+    }
 }
 
 // Long thin scratches, light on one side and dark on the other.
@@ -141,34 +144,38 @@ void rust_streak(Canvas& canvas, int x, int y, int length, std::uint32_t seed) {
 // A raised steel plate with a drop shadow, bevelled edges and a rivet in each corner.
 // `rivet_inset`: how far in from the corners the rivets sit; 0 for none.
 void grunge_plate(Canvas& canvas, const Box& box, std::uint32_t seed, int rivet_inset) {
-    for (int d = 1; d <= 4; ++d)
+    for (int d = 1; d <= 4; ++d) {
         canvas.outline({box.x0 + d, box.y0 + d, box.x1 + d, box.y1 + d}, rgb(0, 0, 0), 0.22f);
+    }
     grunge_texture(canvas, box, seed, 1.18f);
     grunge_scratches(canvas, box, box.width() * box.height() / 900, seed + 3);
     canvas.bevel(box, rgb(200, 188, 165), rgb(18, 15, 12), 1, 0.85f);
     canvas.bevel(box.grown(-1), rgb(150, 140, 120), rgb(35, 30, 25), 1, 0.5f);
     if (rivet_inset == 0) return;
     const int inset = rivet_inset;
-    for (int cx : {box.x0 + inset, box.x1 - inset})
+    for (int cx : {box.x0 + inset, box.x1 - inset}) {
         for (int cy : {box.y0 + inset, box.y1 - inset}) {
             // Rust has run down from the upper rivets.
-            if (cy == box.y0 + inset)
+            if (cy == box.y0 + inset) {
                 rust_streak(canvas, cx, cy + 2, std::min(40, box.height() / 3), seed + cx);
+            }
             canvas.rivet(cx, cy, 2.6f, rgb(150, 138, 118));
         }
+    }
 }
 
 // A black well in a plate: a sunken rim around `inner` (which keeps whatever is painted there),
 // ending in a thin worn edge so the well's border stays crisp against the black.
 void grunge_well(Canvas& canvas, const Box& inner, int rim) {
     const Box outer = inner.grown(rim);
-    for (int y = outer.y0; y <= outer.y1; ++y)
+    for (int y = outer.y0; y <= outer.y1; ++y) {
         for (int x = outer.x0; x <= outer.x1; ++x) {
             if (inner.contains(x, y)) continue;
             const int d = std::min({x - outer.x0, outer.x1 - x, y - outer.y0, outer.y1 - y});
             canvas.at(x, y) =
                 mix(canvas.at(x, y), rgb(8, 7, 6), 0.35f + 0.5f * float(d) / float(rim));
         }
+    }
     canvas.bevel(outer, rgb(20, 17, 14), rgb(170, 158, 135), 1, 0.8f);  // sunken: dark top-left
     canvas.bevel(inner.grown(1), rgb(58, 52, 44), rgb(96, 88, 74), 1);
 }
@@ -178,13 +185,14 @@ void grunge_button(Canvas& canvas, const Box& face, const FontFace& font, const 
     // The socket the button sits in, then the face: light steel, lit from above.
     canvas.fill(face.grown(2), rgb(10, 8, 7));
     canvas.bevel(face.grown(2), rgb(14, 12, 10), rgb(120, 110, 92), 1, 0.7f);
-    for (int y = face.y0; y <= face.y1; ++y)
+    for (int y = face.y0; y <= face.y1; ++y) {
         for (int x = face.x0; x <= face.x1; ++x) {
             const float t = float(y - face.y0) / float(face.height() - 1);
             Rgb c = mix(rgb(132, 124, 106), rgb(78, 72, 60), t);
             c = mix(c, grunge_metal(x, y, seed, 1.5f), 0.35f);
             canvas.at(x, y) = c;
         }
+    }
     canvas.bevel(face, rgb(205, 195, 172), rgb(62, 56, 46), 1);
     canvas.bevel(face.grown(-1), rgb(160, 150, 130), rgb(90, 82, 68), 1, 0.5f);
     const int x = centred_x(font, label, face), baseline = centred_baseline(font, face);
@@ -199,10 +207,11 @@ IndexedPicture build_grunge_skin(const std::string& label_font) {
     Canvas canvas(skin_width, skin_height);
     grunge_texture(canvas, {0, 0, skin_width - 1, skin_height - 1}, 101, 0.8f);
     grunge_scratches(canvas, {0, 0, skin_width - 1, skin_height - 1}, 160, 102);
-    for (int k = 0; k < 30; ++k)
+    for (int k = 0; k < 30; ++k) {
         rust_streak(canvas, int(hash01(k, 1, 103) * skin_width),
                     int(hash01(k, 2, 103) * skin_height), 20 + int(hash01(k, 3, 103) * 60),
                     104 + static_cast<std::uint32_t>(k));
+    }
 
     // Plates: the two button columns, the menu frame, the text-area frame, the name plate.
     const Box left_plate = {3, 29, 134, 158}, right_plate = {661, 29, 796, 158};
@@ -230,13 +239,14 @@ IndexedPicture build_grunge_skin(const std::string& label_font) {
     }
     // Hazard stripes either side of the name plate.
     for (const Box& band : {Box{150, 164, 286, 176}, Box{513, 164, 649, 176}}) {
-        for (int y = band.y0; y <= band.y1; ++y)
+        for (int y = band.y0; y <= band.y1; ++y) {
             for (int x = band.x0; x <= band.x1; ++x) {
                 const bool stripe = ((x + y) / 7) % 2 == 0;
                 const Rgb paint = stripe ? rgb(196, 150, 40) : rgb(24, 20, 16);
                 const float wear = fractal_noise(float(x) / 6.f, float(y) / 6.f, 3, 301);
                 canvas.at(x, y) = mix(canvas.at(x, y), paint, wear > 0.42f ? 0.85f : 0.25f);
             }
+        }
         canvas.bevel(band, rgb(15, 12, 9), rgb(150, 140, 120), 1, 0.8f);
     }
 
@@ -271,8 +281,9 @@ Rgb carbon_weave(int x, int y, float brightness) {
 }
 
 void carbon_board(Canvas& canvas, const Box& box, float brightness) {
-    for (int y = box.y0; y <= box.y1; ++y)
+    for (int y = box.y0; y <= box.y1; ++y) {
         for (int x = box.x0; x <= box.x1; ++x) canvas.at(x, y) = carbon_weave(x, y, brightness);
+    }
 }
 
 // Distance-based rounded rectangle test (all four corners).
@@ -286,13 +297,17 @@ bool in_rounded(const Box& b, int x, int y, int radius) {
 
 // A dark glossy panel with rounded corners and a thin blue rim.
 void carbon_panel(Canvas& canvas, const Box& box, int radius) {
-    for (int d = 1; d <= 5; ++d)
-        for (int y = box.y0; y <= box.y1 + d; ++y)
-            for (int x = box.x0; x <= box.x1 + d; ++x)
+    for (int d = 1; d <= 5; ++d) {
+        for (int y = box.y0; y <= box.y1 + d; ++y) {
+            for (int x = box.x0; x <= box.x1 + d; ++x) {
                 if (in_rounded(box.grown(0), x - d, y - d, radius) &&
-                    !in_rounded(box, x, y, radius))
+                    !in_rounded(box, x, y, radius)) {
                     canvas.blend(x, y, rgb(0, 0, 0), 0.16f);
-    for (int y = box.y0; y <= box.y1; ++y)
+                }
+            }
+        }
+    }
+    for (int y = box.y0; y <= box.y1; ++y) {
         for (int x = box.x0; x <= box.x1; ++x) {
             if (!in_rounded(box, x, y, radius)) continue;
             const float t = float(y - box.y0) / float(box.height());
@@ -303,6 +318,7 @@ void carbon_panel(Canvas& canvas, const Box& box, int radius) {
             if (rim2) c = mix(c, rgb(0, 0, 0), 0.6f);
             canvas.at(x, y) = c;
         }
+    }
 }
 
 void carbon_button(Canvas& canvas, const Box& face, const FontFace& font,
@@ -332,7 +348,7 @@ void chrome_text(Canvas& canvas, const FontFace& face, const std::string& s, int
     Canvas mask(canvas.width(), canvas.height());
     mask.text(face, s, x, baseline, rgb(255, 255, 255));
     const int h = capital_height(face);
-    for (int y = std::max(0, top - 4); y <= baseline + 6 && y < canvas.height(); ++y)
+    for (int y = std::max(0, top - 4); y <= baseline + 6 && y < canvas.height(); ++y) {
         for (int px = 0; px < canvas.width(); ++px) {
             const float a = mask.at(px, y).r / 255.f;
             if (a <= 0) continue;
@@ -341,6 +357,7 @@ void chrome_text(Canvas& canvas, const FontFace& face, const std::string& s, int
                              : mix(rgb(60, 70, 95), rgb(215, 225, 240), (t - 0.5f) * 2);
             canvas.blend(px, y, c, a);
         }
+    }
 }
 
 }  // namespace
@@ -356,8 +373,9 @@ IndexedPicture build_carbon_skin(const std::string& label_font, const std::strin
         const float t = float(y) / float(banner.y1);
         Rgb c = mix(rgb(34, 48, 80), rgb(6, 9, 18), t);
         if (y < 14) c = mix(c, rgb(180, 200, 240), 0.10f * (1 - float(y) / 14.f));
-        for (int x = 0; x < skin_width; ++x)
+        for (int x = 0; x < skin_width; ++x) {
             canvas.at(x, y) = mix(carbon_weave(x, y, 0.6f), c, 0.82f);
+        }
     }
     for (int x = 0; x < skin_width; ++x) {
         const float glow = 0.55f + 0.45f * std::exp(-std::pow((float(x) - 400.f) / 260.f, 2.f));
@@ -387,17 +405,19 @@ IndexedPicture build_carbon_skin(const std::string& label_font, const std::strin
         canvas.bevel(well, rgb(0, 0, 0), rgb(60, 100, 160), 2, 0.8f);
         canvas.outline(well.grown(-1), rgb(26, 40, 70));
     }
-    for (int y = r.menu.y0 - 1; y <= r.menu.y1 + 2; ++y)
+    for (int y = r.menu.y0 - 1; y <= r.menu.y1 + 2; ++y) {
         for (int x = r.menu.x0 - 2; x <= r.menu.x1 + 2; ++x) {
             FixedRegion wide = {{r.menu.x0 - 2, r.menu.y0 - 2, r.menu.x1 + 2, r.menu.y1 + 2},
                                 0,
                                 0,
                                 0,
                                 carbon_menu_corner + 2};
-            if (wide.covers(x, y))
+            if (wide.covers(x, y)) {
                 canvas.at(x, y) = mix(rgb(2, 2, 4), rgb(60, 100, 170),
                                       y > r.menu.y1 - carbon_menu_corner ? 0.7f : 0.45f);
+            }
         }
+    }
 
     // A strip of small print between the menu and the page.
     {

@@ -15,8 +15,9 @@ std::vector<std::uint8_t> make_sheet() {
         bytes[row * sheet_width + (glyph - 32) * 32 + column] = index;
     };
     put('A', 0, 0, white_ink);
-    for (int row = 0; row < 32; ++row)
+    for (int row = 0; row < 32; ++row) {
         for (int column = 0; column < 32; ++column) put('B', column, row, white_ink);
+    }
     for (int row = 0; row < 32; ++row) put('C', 0, row, dim_ink);
     put('D', 0, 0, black_index);
     for (int column = 0; column < 32; ++column) put('E', column, 0, white_ink);
