@@ -53,7 +53,12 @@ constexpr TrackedKey tracked_keys[] = {
 
 // ---- state ------------------------------------------------------------------------------------
 
-const std::uint8_t* testing_keyboard = nullptr;  // 256 flags standing in for the keyboard, or null
+// The main thread only: a test installs it, the display's reading of the keyboard looks at it.
+struct KeyboardState {
+    const std::uint8_t* testing = nullptr;  // 256 flags standing in for the keyboard, or null
+};
+
+KeyboardState keyboard;
 
 // ---- internal functions -----------------------------------------------------------------------
 
@@ -86,8 +91,8 @@ int keyboard_virtual_key(SDL_Keycode key) {
 }
 
 void keyboard_read_now(SDL_Window* window) {
-    if (testing_keyboard) {
-        for (const TrackedKey& k : tracked_keys) key_event_found(k.vk, testing_keyboard[k.vk] != 0);
+    if (keyboard.testing) {
+        for (const TrackedKey& k : tracked_keys) key_event_found(k.vk, keyboard.testing[k.vk] != 0);
         return;
     }
     if (read_x11(window)) return;
@@ -96,4 +101,4 @@ void keyboard_read_now(SDL_Window* window) {
         key_event_found(k.vk, sdl_keys[SDL_GetScancodeFromKey(k.sdl)] != 0);
 }
 
-void display_testing_keyboard(const std::uint8_t* down) { testing_keyboard = down; }
+void display_testing_keyboard(const std::uint8_t* down) { keyboard.testing = down; }
