@@ -217,13 +217,18 @@ void raise_mixer_priority() {
     pthread_setschedparam(xm.mixer.native_handle(), SCHED_FIFO, &param);
 }
 
-void stop_mixer() {
+// Asks the mixer thread to end: a long mix_ahead stops early, a wait wakes at once.
+void ask_mixer_to_stop() {
     xm.mixer_stopping.store(true, std::memory_order_relaxed);
     {
         std::lock_guard<std::mutex> lock(xm.mixer_mutex);
         xm.mixer_stop = true;
     }
     xm.mixer_wake.notify_all();
+}
+
+void stop_mixer() {
+    ask_mixer_to_stop();
     xm.mixer.join();
 }
 
@@ -236,12 +241,7 @@ bool shut_down() {
 
 // For a signal that ends the process: the mixer stops mixing (a moment's wait for it at most).
 void halt() {
-    xm.mixer_stopping.store(true, std::memory_order_relaxed);
-    {
-        std::lock_guard<std::mutex> lock(xm.mixer_mutex);
-        xm.mixer_stop = true;
-    }
-    xm.mixer_wake.notify_all();
+    ask_mixer_to_stop();
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
     while (xm.mixer_running.load() && std::chrono::steady_clock::now() < give_up) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
