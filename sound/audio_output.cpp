@@ -1,6 +1,6 @@
 // audio_output.cpp - the SDL audio device that the SID routine and the module player share.
 //
-// One 44,100 Hz stereo device with a small buffer (882 frames, 1/50 s) runs from the first
+// One stereo device at sample_rate with a small buffer (device_frames) runs from the first
 // source's attach until the process ends; its callback mixes the resumed sources (a mono source
 // is heard on both sides). Closing a device makes SDL wait for its thread, which on some drivers
 // sleeps out a whole buffer, so no player ever closes it: attaching, resuming and detaching a
@@ -9,7 +9,7 @@
 // resumed, the detach clears "resumed" before it looks at "busy" (both sequentially consistent),
 // so one of the two always sees the other.
 //
-// Cutting a source off where it stands is a click, so a detach takes the source's next 10 ms
+// Cutting a source off where it stands is a click, so a detach takes the source's next fade_frames
 // itself, fades them out and leaves them as the source's tail, which the callback plays before
 // silence. Opening the device probes the audio drivers (over 100 ms where there is no sound
 // card), so it happens on a thread of its own: the first attach returns at once, and the sources

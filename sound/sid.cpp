@@ -1,12 +1,12 @@
-// sid.cpp - the SID replay routine on libsidplayfp (ReSIDfp), 44,100 Hz 16-bit mono.
+// sid.cpp - the SID replay routine on libsidplayfp (ReSIDfp), 16-bit mono at sample_rate.
 //
-// Building an emulator takes a millisecond, rendering a play call (882 samples) a few, and the
+// Building an emulator takes a millisecond, rendering a play call (samples_per_play) a few, and the
 // first emulator of a process half a second (the filter tables), so none of it happens on the
 // caller's thread: sid_play_tune checks the header, lets libsidplayfp read the tune (cheap) and
 // hands it to the routine's own thread, which builds the emulator, runs init and renders the two
-// buffers of 8 x 882 samples. The two buffers take turns: the device callback plays one while the
-// thread renders the other anew. The new tune is heard from its first sample as soon as its first
-// play call is rendered.
+// buffers of plays_per_buffer play calls. The two buffers take turns: the device callback plays one
+// while the thread renders the other anew. The new tune is heard from its first sample as soon as
+// its first play call is rendered.
 //
 // Each tune start is a generation (a number that only grows). A buffer is either empty (its
 // generation is 0: the thread may render into it) or the buffer of one generation, which the
