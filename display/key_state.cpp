@@ -20,7 +20,7 @@
 
 namespace {
 
-// ---- state -------------------------------------------------------------------------------------
+// ---- state --------------------------------------------------------------------------------------
 // The main thread only: the display's event pump writes it, key_state reads it. Per virtual key:
 struct KeyState {
     std::array<bool, 256> down{};               // down now
@@ -32,7 +32,7 @@ struct KeyState {
 
 KeyState keys;
 
-// ---- internal functions ------------------------------------------------------------------------
+// ---- internal functions -------------------------------------------------------------------------
 
 bool valid(int vk) { return vk >= 0 && vk < 256; }
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-// ---- types and tables -------------------------------------------------------------------------
+// ---- types and tables ---------------------------------------------------------------------------
 
 struct TrackedKey {
     int vk;             // the Windows virtual-key code the key state uses
@@ -51,7 +51,7 @@ constexpr TrackedKey tracked_keys[] = {
 };
 // clang-format on
 
-// ---- state ------------------------------------------------------------------------------------
+// ---- state --------------------------------------------------------------------------------------
 
 // The main thread only: a test installs it, the display's reading of the keyboard looks at it.
 struct KeyboardState {
@@ -60,7 +60,7 @@ struct KeyboardState {
 
 KeyboardState keyboard;
 
-// ---- internal functions -----------------------------------------------------------------------
+// ---- internal functions -------------------------------------------------------------------------
 
 // The X server's key map for an X11 window; false when the window is none.
 bool read_x11(SDL_Window* window) {
@@ -82,7 +82,7 @@ bool read_x11(SDL_Window* window) {
 
 }  // namespace
 
-// ---- module functions -------------------------------------------------------------------------
+// ---- module functions ---------------------------------------------------------------------------
 
 int keyboard_virtual_key(SDL_Keycode key) {
     for (const TrackedKey& k : tracked_keys)

@@ -43,10 +43,10 @@ struct ButtonRects {
 // ---- state --------------------------------------------------------------------------------------
 
 struct MagazineState {
-    // --- frame buffer ----------------------------------------------------------------------
+    // ---- frame buffer ---------------------------------------------------------------------------
     std::vector<Pixel> frame_buffer = std::vector<Pixel>(frame_pixels);  // row-major
 
-    // --- built-in data, pointed at by the start of the run (tests point at fixtures) --------
+    // ---- built-in data, pointed at by the start of the run (tests point at fixtures) ------------
     BuiltinBlock font_sheet;             // font_width x font_height palette indices
     BuiltinBlock font_palette;           // 256 R, G, B triples
     BuiltinBlock skin_picture_data[3];   // per skin (1, 2): the frame in palette indices
@@ -56,7 +56,7 @@ struct MagazineState {
     BuiltinBlock sid_data[13];           // tunes 1..12 (PSID files)
     BuiltinBlock module_data[5];         // modules 1..4 (XM files)
 
-    // --- text renderer ----------------------------------------------------------------------
+    // ---- text renderer --------------------------------------------------------------------------
     int font_width = 2048;         // row length of the font sheet
     int font_height = 28;          // rows of the font sheet
     std::vector<int> font_pixels;  // integer copy of the font sheet, sized at start-up
@@ -71,7 +71,7 @@ struct MagazineState {
     std::vector<Pixel> glyph_images;
     double anim_time = 0.0;  // viewer animation clock, anim_units_per_second
 
-    // --- page store and page view -----------------------------------------------------------
+    // ---- page store and page view ---------------------------------------------------------------
     int max_line = 0;                        // last store and view line, store_last_line once set
     int max_page = 0;                        // last page of the store, store_last_page once set
     std::vector<std::string> page_text;      // [page * (max_line + 1) + line]
@@ -86,7 +86,7 @@ struct MagazineState {
     int scroll_line = 0;                     // first visible line
     int scroll_pixel = 0;                    // smooth-scroll offset of the text rows
 
-    // --- input poll and scroll bar ----------------------------------------------------------
+    // ---- input poll and scroll bar --------------------------------------------------------------
     int mouse_x = 0;          // pointer column polled at the end of the last frame
     int mouse_y = 0;          // pointer row polled at the end of the last frame
     int mouse_button = 0;     // 1 while the left button was down at the poll
@@ -94,7 +94,7 @@ struct MagazineState {
     int knob_fade = 0;        // alpha of the knob's hover layer, 0..125
     int scroll_dragging = 0;  // 1 while the scroll bar is being dragged
 
-    // --- skins, layout numbers and pointer --------------------------------------------------
+    // ---- skins, layout numbers and pointer ------------------------------------------------------
     int picture_width = 0;                     // frame_width once set: the pictures' row pitch
     int picture_height = 0;                    // frame_height once set
     std::array<Pixel, 256> skin_palette[3]{};  // per skin (1, 2)
@@ -112,7 +112,7 @@ struct MagazineState {
     std::vector<int> button_active;  // [1..button_count]
     std::vector<int> button_glow;    // [1..button_count]: hover glow alpha 0..125
 
-    // --- menu panel, button glow and ticker -------------------------------------------------
+    // ---- menu panel, button glow and ticker -----------------------------------------------------
     std::string menu_title;
     std::vector<std::string> menu_labels = std::vector<std::string>(21);  // [page 1..20]
     std::vector<int> menu_enabled = std::vector<int>(21);                 // [page 1..20]
@@ -123,7 +123,7 @@ struct MagazineState {
     int ticker_pos = 1;         // 1-based first character shown
     double ticker_shift = 0.0;  // pixels moved within that character
 
-    // --- background music, intro tunes and spectrum bars ------------------------------------
+    // ---- background music, intro tunes and spectrum bars ----------------------------------------
     std::array<std::size_t, 13> sid_size{};    // [1..12] bytes of each built-in tune
     std::array<std::size_t, 5> module_size{};  // [1..4] bytes of each built-in module
     std::int32_t module_channels = 0;          // channels of the module started last
@@ -134,18 +134,18 @@ struct MagazineState {
     std::vector<Pixel> spectrum_gradient[3] = {std::vector<Pixel>(601), std::vector<Pixel>(601),
                                                std::vector<Pixel>(601)};  // per skin, per row
 
-    // --- viewer composition, wipes, clicks and buttons ---------------------------------------
+    // ---- viewer composition, wipes, clicks and buttons ------------------------------------------
     double frame_start = 0.0;  // clock at the start of the current viewer frame
     int quit_requested = 0;    // set by the quit button
 
-    // --- intro backdrop, copper bars, stripe flashes and starfield ---------------------------
+    // ---- intro backdrop, copper bars, stripe flashes and starfield ------------------------------
     double intro_time = 0.0;  // intro clock, intro_units_per_second
     double intro_dt = 0.0;    // last intro frame's duration in anim units
     int star_count = 300;
     std::vector<double> star_x;  // [1..star_count]
     std::vector<double> star_y;  // [1..star_count]
 
-    // --- intro big-font text, scroller and info lines ----------------------------------------
+    // ---- intro big-font text, scroller and info lines -------------------------------------------
     std::vector<int> big_font_pixels;           // big_font_sheet as integers
     std::array<Pixel, 256> big_font_palette{};  // palette as Pixels
     std::vector<std::uint32_t> big_font_ink;    // per sheet column: bit r set where row r is ink
@@ -162,7 +162,7 @@ struct MagazineState {
     double scroller_x = 0.0;            // offset of that character, -glyph_size..0
     double scroller_pause_until = 0.0;  // clock reading the scroller waits for
 
-    // --- frame loops -------------------------------------------------------------------------
+    // ---- frame loops ----------------------------------------------------------------------------
     int sid_tune = 1;                // intro tune playing, 1..12
     double intro_frame_start = 0.0;  // clock at the start of the intro frame
     double wheel_now = 0.0;          // wheel counter read this viewer frame

@@ -7,10 +7,10 @@
 
 namespace {
 
-// ---- constants ---------------------------------------------------------------------------------
+// ---- constants ----------------------------------------------------------------------------------
 constexpr std::uint32_t default_seed = 0x50000u;  // fixed, so the unseeded sequence repeats
 
-// ---- state -------------------------------------------------------------------------------------
+// ---- state --------------------------------------------------------------------------------------
 // The main thread only (the engine and the tests that drive it).
 struct PlatformState {
     std::uint32_t random_state = default_seed;  // the generator's 24-bit state

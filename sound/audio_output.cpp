@@ -48,7 +48,7 @@
 
 namespace {
 
-// ---- constants ---------------------------------------------------------------------------------
+// ---- constants ----------------------------------------------------------------------------------
 constexpr int device_frames = 882;              // one device request: 1/50 s
 constexpr int fade_frames = sample_rate / 100;  // a detached source fades out over 10 ms
 constexpr int source_count = 2;                 // the SID routine and the module player
@@ -67,7 +67,7 @@ constexpr auto opener_wait = std::chrono::milliseconds(30);
 
 enum class Device { closed, opening, open, missing };
 
-// ---- types -------------------------------------------------------------------------------------
+// ---- types --------------------------------------------------------------------------------------
 
 // The faded-out end of a detached source, still to be played. `lock` is held only to copy a few
 // hundred frames, by the detach that writes the tail and by the callback that plays it.
@@ -101,7 +101,7 @@ private:
     Tail& tail_;
 };
 
-// ---- state -------------------------------------------------------------------------------------
+// ---- state --------------------------------------------------------------------------------------
 struct AudioState {
     // The main thread only.
     bool manual_mode = false;  // outputs opened now are manual
@@ -143,7 +143,7 @@ struct AudioState {
 
 AudioState audio;
 
-// ---- internal functions ------------------------------------------------------------------------
+// ---- internal functions -------------------------------------------------------------------------
 
 // Adds `in` (frames of `channels` channels) into stereo `out`, clipping at full scale.
 void mix_into(std::int16_t* out, const std::int16_t* in, int frames, int channels) {

@@ -39,7 +39,7 @@
 
 namespace {
 
-// ---- constants ---------------------------------------------------------------------------------
+// ---- constants ----------------------------------------------------------------------------------
 constexpr int samples_per_play = 882;  // one play call of the tune: 1/50 s
 constexpr int plays_per_buffer = 8;
 constexpr int buffer_samples = samples_per_play * plays_per_buffer;
@@ -48,7 +48,7 @@ constexpr auto manual_wait = std::chrono::seconds(2);
 // building an emulator).
 constexpr auto end_wait = std::chrono::milliseconds(20);
 
-// ---- types -------------------------------------------------------------------------------------
+// ---- types --------------------------------------------------------------------------------------
 struct Buffer {
     std::vector<short> samples = std::vector<short>(buffer_samples);
     std::atomic<std::uint32_t> generation{0};  // 0 empty (the thread's), else that tune's
@@ -62,7 +62,7 @@ struct Request {
     std::uint16_t flags = 0;  // the header's clock and chip model
 };
 
-// ---- state -------------------------------------------------------------------------------------
+// ---- state --------------------------------------------------------------------------------------
 struct SidState {
     // Shared by the caller's thread, the routine's thread and the callback.
     std::array<Buffer, 2> buffers;
@@ -89,7 +89,7 @@ struct SidState {
 
 SidState sid;
 
-// ---- internal functions ------------------------------------------------------------------------
+// ---- internal functions -------------------------------------------------------------------------
 
 void wake_worker() {
     sid.work.fetch_add(1, std::memory_order_release);
@@ -242,7 +242,7 @@ void start_worker() {
 
 }  // namespace
 
-// ---- module functions --------------------------------------------------------------------------
+// ---- module functions ---------------------------------------------------------------------------
 
 void sid_play_tune(const std::uint8_t* data, std::size_t size, int song) {
     sid_stop();  // one tune at a time, whatever the caller did before

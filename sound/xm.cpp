@@ -33,7 +33,7 @@
 
 namespace {
 
-// ---- constants ---------------------------------------------------------------------------------
+// ---- constants ----------------------------------------------------------------------------------
 constexpr int block_frames = 884;
 constexpr int ring_blocks = 100;  // about 2 s ahead
 constexpr std::uint64_t ring_frames = std::uint64_t{block_frames} * ring_blocks;
@@ -45,7 +45,7 @@ constexpr std::uint32_t no_tag = 0;
 constexpr std::uint32_t tag_valid = 0x80000000u;
 constexpr int key_off = 255;
 
-// ---- types -------------------------------------------------------------------------------------
+// ---- types --------------------------------------------------------------------------------------
 
 // One loaded module: its libxmp context and a copy of its pattern cells.
 struct Module {
@@ -64,7 +64,7 @@ void free_module(Module* module) {
 
 using ModulePtr = std::shared_ptr<Module>;
 
-// ---- state -------------------------------------------------------------------------------------
+// ---- state --------------------------------------------------------------------------------------
 struct XmState {
     ModulePtr loaded;   // the module the next xm_play starts
     ModulePtr playing;  // the module the mixer is playing (kept alive while it plays)
@@ -97,7 +97,7 @@ struct XmState {
 
 XmState xm;
 
-// ---- internal functions ------------------------------------------------------------------------
+// ---- internal functions -------------------------------------------------------------------------
 
 std::uint32_t make_tag(int order, int row) {
     return tag_valid | (static_cast<std::uint32_t>(order & 0x7FFF) << 16) |
@@ -251,7 +251,7 @@ void halt() {
 
 }  // namespace
 
-// ---- module functions --------------------------------------------------------------------------
+// ---- module functions ---------------------------------------------------------------------------
 
 std::int32_t xm_load_from_memory(const std::uint8_t* data, std::size_t size) {
     static constexpr char id_text[] = "Extended Module: ";

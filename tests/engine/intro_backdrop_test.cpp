@@ -44,7 +44,7 @@ protected:
     double now = 1000.0;
 };
 
-// ---------------------------------------------------------------- backdrop
+// ---- backdrop -----------------------------------------------------------------------------------
 
 TEST_F(IntroBackdrop, BackdropIsABlueGradientOverBlack) {
     fill_frame(sentinel);
@@ -60,7 +60,7 @@ TEST_F(IntroBackdrop, BackdropIsABlueGradientOverBlack) {
         expect_row(row, row >= 1 && row <= 50 ? static_cast<Pixel>(153 - 3 * row) : 0u);
 }
 
-// ---------------------------------------------------------------- copper bars
+// ---- copper bars --------------------------------------------------------------------------------
 
 struct Pair {
     int pair, upper, lower;
@@ -163,7 +163,7 @@ TEST_F(IntroBackdrop, CopperBarClipsAtTheBottomOnly) {
     expect_row(132, sentinel);
 }
 
-// ---------------------------------------------------------------- stripe flashes
+// ---- stripe flashes -----------------------------------------------------------------------------
 
 TEST_F(IntroBackdrop, FlashFrameCountFollowsTheClockTakenOnEntry) {
     // Each present takes `seconds`; the 1 ms sleep follows it.
@@ -227,7 +227,7 @@ TEST_F(IntroBackdrop, ThinFlashPaintsThreeHundredFreshBandsPerFrame) {
     EXPECT_NE(frames[0][0], frames[1][0]);
 }
 
-// ---------------------------------------------------------------- starfield
+// ---- starfield ----------------------------------------------------------------------------------
 
 class Starfield : public IntroBackdrop {
 protected:
