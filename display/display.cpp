@@ -44,7 +44,7 @@
 
 namespace {
 
-// ---- state ------------------------------------------------------------------------------------
+// ---- state --------------------------------------------------------------------------------------
 
 struct DisplayState {
     // What is open.
@@ -102,7 +102,7 @@ struct DisplayState {
 
 DisplayState display;
 
-// ---- why an open fails ------------------------------------------------------------------------
+// ---- why an open fails --------------------------------------------------------------------------
 
 // Keeps why the open failed; false, for the failing step to return.
 bool open_failed(std::string why) {
@@ -205,7 +205,7 @@ std::string no_converter_for(Uint32 format) {
     return "no converter serves the screen's pixel format (" + screen_format_name(format) + ")";
 }
 
-// ---- internal functions -----------------------------------------------------------------------
+// ---- internal functions -------------------------------------------------------------------------
 
 // The renderer waits for the vertical retrace only in full screen with flip_wait set; a window
 // is copied without waiting.
@@ -372,7 +372,7 @@ void pump_events() {
     }
 }
 
-// ---- choosing the way to the screen ----------------------------------------------------------
+// ---- choosing the way to the screen -------------------------------------------------------------
 
 // On X, a GPU can draw for us only if the server offers direct rendering (DRI3 or DRI2, which
 // it has only with a hardware GL behind it, or NVIDIA's own GLX) and we reach it over a local
@@ -427,7 +427,7 @@ void show_full_screen() {
     SDL_ShowCursor(SDL_DISABLE);
 }
 
-// ---- the window-surface path ------------------------------------------------------------------
+// ---- the window-surface path --------------------------------------------------------------------
 
 // Takes the window's surface as it now is (SDL makes a new one when the window's size changes):
 // the converter for its format, the layout and the scaler for its size. False when there is no
@@ -512,7 +512,7 @@ int present_to_surface(const std::uint32_t* pixels) {
     return 1;
 }
 
-// ---- the renderer path ------------------------------------------------------------------------
+// ---- the renderer path --------------------------------------------------------------------------
 
 // The layout for the renderer's output size and, at a scale that is not whole, the target the
 // frame is enlarged into (nearest) before the GPU filters it down (linear). Without render
@@ -583,7 +583,7 @@ int present_to_renderer(const std::uint32_t* pixels) {
 
 }  // namespace
 
-// ---- settings ---------------------------------------------------------------------------------
+// ---- settings -----------------------------------------------------------------------------------
 
 void display_set_close_allowed(int flag) {
     display.close_allowed = static_cast<std::uint8_t>(flag);
@@ -606,7 +606,7 @@ void display_set_wheel(int step, int value) {
     display.wheel_counter = value;
 }
 
-// ---- open, present, close ---------------------------------------------------------------------
+// ---- open, present, close -----------------------------------------------------------------------
 
 int display_open(const char* title, int width, int height) {
     display.display_width = width;
@@ -697,7 +697,7 @@ void display_close() {
     }
 }
 
-// ---- queries ----------------------------------------------------------------------------------
+// ---- queries ------------------------------------------------------------------------------------
 
 int display_mouse_x() { return display.mouse_x; }
 int display_mouse_y() { return display.mouse_y; }
@@ -707,7 +707,7 @@ int display_mouse_wheel() { return display.wheel_counter; }
 void* display_window_handle() { return display.window; }
 const char* display_open_failure() { return display.open_failure.c_str(); }
 
-// ---- screen saver and cursor ------------------------------------------------------------------
+// ---- screen saver and cursor --------------------------------------------------------------------
 
 void display_suspend_screensaver() {
     display.saved_screensaver_state = SDL_IsScreenSaverEnabled() == SDL_TRUE;
@@ -724,7 +724,7 @@ void display_resume_screensaver() {
 
 void display_show_cursor(int show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
-// ---- test seams -------------------------------------------------------------------------------
+// ---- test seams ---------------------------------------------------------------------------------
 
 void display_testing_use_format(std::uint32_t sdl_pixel_format) {
     display.forced_format = sdl_pixel_format;

@@ -1,4 +1,4 @@
-// display.h - the frame-buffer display: one window showing the 800x600 frame, the mouse, the
+// display.h - the frame-buffer display: one window showing the program's frame, the mouse, the
 // wheel and the keyboard state. The contract every implementation keeps (the SDL2 display in
 // display/, the scripted fake in tests/). Integers are 32-bit; nothing here prints or logs.
 #pragma once

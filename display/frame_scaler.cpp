@@ -14,7 +14,7 @@
 #include <emmintrin.h>
 #endif
 
-// ---- layout and mapping -----------------------------------------------------------------------
+// ---- layout and mapping -------------------------------------------------------------------------
 
 FrameLayout frame_layout(int frame_width, int frame_height, int screen_width, int screen_height) {
     FrameLayout l;
@@ -66,7 +66,7 @@ std::vector<ScaleTap> scale_taps(int in, int out) {
     return taps;
 }
 
-// ---- blending ---------------------------------------------------------------------------------
+// ---- blending -----------------------------------------------------------------------------------
 
 namespace {
 
@@ -116,7 +116,7 @@ void blend_rows(std::uint8_t* out, const std::uint32_t* a, const std::uint32_t* 
 
 }  // namespace
 
-// ---- the scaler -------------------------------------------------------------------------------
+// ---- the scaler ---------------------------------------------------------------------------------
 
 void FrameScaler::plan(int frame_width, int frame_height, const FrameLayout& layout) {
     frame_width_ = frame_width;

@@ -20,11 +20,19 @@
 
 namespace {
 
-std::array<bool, 256> key_down{};           // down now
-std::array<bool, 256> key_pressed{};        // went down since the last query of the key
-std::array<bool, 256> pressed_this_pump{};  // its press came in the pump now running
-std::array<bool, 256> release_pending{};    // came up in the pump of its press, before a query
-std::array<bool, 256> found_down{};         // down by a reading of the keyboard, no event since
+// ---- state --------------------------------------------------------------------------------------
+// The main thread only: the display's event pump writes it, key_state reads it. Per virtual key:
+struct KeyState {
+    std::array<bool, 256> down{};               // down now
+    std::array<bool, 256> pressed{};            // went down since the last query of the key
+    std::array<bool, 256> pressed_this_pump{};  // its press came in the pump now running
+    std::array<bool, 256> release_pending{};    // came up in the pump of its press, before a query
+    std::array<bool, 256> found_down{};         // down by a reading of the keyboard, no event since
+};
+
+KeyState keys;
+
+// ---- internal functions -------------------------------------------------------------------------
 
 bool valid(int vk) { return vk >= 0 && vk < 256; }
 
@@ -32,9 +40,9 @@ bool valid(int vk) { return vk >= 0 && vk < 256; }
 
 void key_events_new_pump() {
     for (int vk = 0; vk < 256; ++vk) {
-        if (release_pending[vk]) key_down[vk] = false;
-        release_pending[vk] = false;
-        pressed_this_pump[vk] = false;
+        if (keys.release_pending[vk]) keys.down[vk] = false;
+        keys.release_pending[vk] = false;
+        keys.pressed_this_pump[vk] = false;
     }
 }
 
@@ -42,52 +50,52 @@ void key_event_down(int vk, bool repeat) {
     if (!valid(vk)) return;
     // A key-down for a key that is down and not on its way up can only be the keyboard's repeat,
     // even where the system reports it as a press (a key held since before the focus came).
-    if (key_down[vk] && !release_pending[vk]) repeat = true;
-    key_down[vk] = true;
-    release_pending[vk] = false;
-    found_down[vk] = false;
+    if (keys.down[vk] && !keys.release_pending[vk]) repeat = true;
+    keys.down[vk] = true;
+    keys.release_pending[vk] = false;
+    keys.found_down[vk] = false;
     if (!repeat) {
-        key_pressed[vk] = true;
-        pressed_this_pump[vk] = true;
+        keys.pressed[vk] = true;
+        keys.pressed_this_pump[vk] = true;
     }
 }
 
 void key_event_up(int vk) {
     if (!valid(vk)) return;
-    found_down[vk] = false;
-    if (pressed_this_pump[vk] && key_pressed[vk]) {
-        release_pending[vk] = true;
+    keys.found_down[vk] = false;
+    if (keys.pressed_this_pump[vk] && keys.pressed[vk]) {
+        keys.release_pending[vk] = true;
     } else {
-        key_down[vk] = false;
+        keys.down[vk] = false;
     }
 }
 
 void key_event_found(int vk, bool down) {
     if (!valid(vk)) return;
-    if (down && !key_down[vk]) {
-        key_down[vk] = true;
-        found_down[vk] = true;
-    } else if (!down && found_down[vk]) {
-        key_down[vk] = false;
-        found_down[vk] = false;
+    if (down && !keys.down[vk]) {
+        keys.down[vk] = true;
+        keys.found_down[vk] = true;
+    } else if (!down && keys.found_down[vk]) {
+        keys.down[vk] = false;
+        keys.found_down[vk] = false;
     }
 }
 
 void key_events_clear() {
-    key_down.fill(false);
-    key_pressed.fill(false);
-    pressed_this_pump.fill(false);
-    release_pending.fill(false);
-    found_down.fill(false);
+    keys.down.fill(false);
+    keys.pressed.fill(false);
+    keys.pressed_this_pump.fill(false);
+    keys.release_pending.fill(false);
+    keys.found_down.fill(false);
 }
 
 std::int16_t key_state(int vk) {
     if (!valid(vk)) return 0;
-    const int value = (key_down[vk] ? 0x8000 : 0) | (key_pressed[vk] ? 1 : 0);
-    key_pressed[vk] = false;
-    if (release_pending[vk]) {
-        key_down[vk] = false;
-        release_pending[vk] = false;
+    const int value = (keys.down[vk] ? 0x8000 : 0) | (keys.pressed[vk] ? 1 : 0);
+    keys.pressed[vk] = false;
+    if (keys.release_pending[vk]) {
+        keys.down[vk] = false;
+        keys.release_pending[vk] = false;
     }
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
 }

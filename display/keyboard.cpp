@@ -19,7 +19,7 @@
 
 namespace {
 
-// ---- types and tables -------------------------------------------------------------------------
+// ---- types and tables ---------------------------------------------------------------------------
 
 struct TrackedKey {
     int vk;             // the Windows virtual-key code the key state uses
@@ -51,11 +51,16 @@ constexpr TrackedKey tracked_keys[] = {
 };
 // clang-format on
 
-// ---- state ------------------------------------------------------------------------------------
+// ---- state --------------------------------------------------------------------------------------
 
-const std::uint8_t* testing_keyboard = nullptr;  // 256 flags standing in for the keyboard, or null
+// The main thread only: a test installs it, the display's reading of the keyboard looks at it.
+struct KeyboardState {
+    const std::uint8_t* testing = nullptr;  // 256 flags standing in for the keyboard, or null
+};
 
-// ---- internal functions -----------------------------------------------------------------------
+KeyboardState keyboard;
+
+// ---- internal functions -------------------------------------------------------------------------
 
 // The X server's key map for an X11 window; false when the window is none.
 bool read_x11(SDL_Window* window) {
@@ -77,7 +82,7 @@ bool read_x11(SDL_Window* window) {
 
 }  // namespace
 
-// ---- module functions -------------------------------------------------------------------------
+// ---- module functions ---------------------------------------------------------------------------
 
 int keyboard_virtual_key(SDL_Keycode key) {
     for (const TrackedKey& k : tracked_keys) {
@@ -87,8 +92,8 @@ int keyboard_virtual_key(SDL_Keycode key) {
 }
 
 void keyboard_read_now(SDL_Window* window) {
-    if (testing_keyboard) {
-        for (const TrackedKey& k : tracked_keys) key_event_found(k.vk, testing_keyboard[k.vk] != 0);
+    if (keyboard.testing) {
+        for (const TrackedKey& k : tracked_keys) key_event_found(k.vk, keyboard.testing[k.vk] != 0);
         return;
     }
     if (read_x11(window)) return;
@@ -98,4 +103,4 @@ void keyboard_read_now(SDL_Window* window) {
     }
 }
 
-void display_testing_keyboard(const std::uint8_t* down) { testing_keyboard = down; }
+void display_testing_keyboard(const std::uint8_t* down) { keyboard.testing = down; }

@@ -16,7 +16,7 @@
 
 namespace {
 
-// ---- per-pixel formulas -----------------------------------------------------------------------
+// ---- per-pixel formulas -------------------------------------------------------------------------
 // A 5-bit channel is the byte's top five bits, a 6-bit channel its top six.
 
 constexpr std::uint32_t red_of(std::uint32_t p) { return (p >> 16) & 0xFF; }
@@ -63,7 +63,7 @@ inline void store32(std::uint8_t* d, std::uint32_t v) {
     std::memcpy(d, bytes, 4);
 }
 
-// ---- 24-bit packing ---------------------------------------------------------------------------
+// ---- 24-bit packing -----------------------------------------------------------------------------
 
 // Packs the low three bytes of four pixels into 12 bytes.
 inline void pack4_24(std::uint8_t* d, std::uint32_t a, std::uint32_t b, std::uint32_t c,
@@ -125,7 +125,7 @@ void pack_rows_24(std::uint8_t* destination, const std::uint32_t* source, std::i
     for (; i < count; ++i, ++source, destination += 3) store24(destination, pick(load32(source)));
 }
 
-// ---- 16-bit packing ---------------------------------------------------------------------------
+// ---- 16-bit packing -----------------------------------------------------------------------------
 
 // The four 16-bit layouts as the shifts that place each channel's kept bits. A negative shift
 // moves left. `mask_*` select the channel's bits after the shift.
@@ -200,7 +200,7 @@ inline __m128i swap_red_blue_lanes(__m128i v) {
 }
 #endif
 
-// ---- the workers ------------------------------------------------------------------------------
+// ---- the workers --------------------------------------------------------------------------------
 
 void mmx_copy_bytes(std::uint8_t* destination, const std::uint8_t* source, std::int32_t bytes) {
     // The library copy moves 64-byte blocks at least as fast as any loop here.
@@ -234,7 +234,7 @@ void mmx_xrgb32_to_bgr555(std::uint8_t* destination, const std::uint32_t* source
 
 }  // namespace
 
-// ---- the converters ---------------------------------------------------------------------------
+// ---- the converters -----------------------------------------------------------------------------
 
 void convert_to_xrgb32(const std::uint32_t* source, std::uint8_t* destination, std::int32_t count) {
     mmx_copy_bytes(destination, reinterpret_cast<const std::uint8_t*>(source), count * 4);
@@ -277,7 +277,7 @@ void convert_to_bgr555(const std::uint32_t* source, std::uint8_t* destination, s
     mmx_xrgb32_to_bgr555(destination, source, count);
 }
 
-// ---- lookup -----------------------------------------------------------------------------------
+// ---- lookup -------------------------------------------------------------------------------------
 
 namespace {
 

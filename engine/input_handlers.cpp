@@ -47,21 +47,27 @@ void start_background_module(int n) {
     }
 }
 
-// Quit, the two menus, rules and help: the one pressed becomes the only active one among them.
-void handle_page_buttons() {
+// A group of buttons of which one is active: each inactive button of first..last that the press
+// hits takes the press and becomes the only active one of the group, then `pressed` acts on it.
+void press_one_of(int first, int last, void (*pressed)(int button)) {
     if (!press_available()) return;
-    for (int i = button_quit; i <= button_help; ++i) {
+    for (int i = first; i <= last; ++i) {
         if (state.button_active[i] != 0 || !hits_button(i)) continue;
         state.click_latch = 1;
-        for (int k = button_quit; k <= button_help; ++k) state.button_active[k] = 0;
+        for (int k = first; k <= last; ++k) state.button_active[k] = 0;
         state.button_active[i] = 1;
-        if (i == button_quit) state.quit_requested = 1;
-        if (i == button_charts) state.current_menu = 1;
-        if (i == button_articles) state.current_menu = 2;
-        if (i == button_rules || i == button_help) {
-            open_page(i == button_rules ? 12 : 10);
-            clear_menu_selection();
-        }
+        pressed(i);
+    }
+}
+
+// Quit, the two menus, rules and help.
+void page_button_pressed(int i) {
+    if (i == button_quit) state.quit_requested = 1;
+    if (i == button_charts) state.current_menu = 1;
+    if (i == button_articles) state.current_menu = 2;
+    if (i == button_rules || i == button_help) {
+        open_page(i == button_rules ? 12 : 10);
+        clear_menu_selection();
     }
 }
 
@@ -80,19 +86,12 @@ void handle_music_button() {
 }
 
 // The module buttons: switch to module n, music on, ticker from the new line's start.
-void handle_module_buttons() {
-    if (!press_available()) return;
-    for (int i = button_module_1; i <= button_module_4; ++i) {
-        if (state.button_active[i] != 0 || !hits_button(i)) continue;
-        state.click_latch = 1;
-        for (int k = button_module_1; k <= button_module_4; ++k) state.button_active[k] = 0;
-        state.button_active[button_music] = 0;
-        state.button_active[i] = 1;
-        const int module = i - button_module_1 + 1;
-        state.ticker_pos = 1;
-        state.ticker_song = module;
-        start_background_module(module);
-    }
+void module_button_pressed(int i) {
+    state.button_active[button_music] = 0;
+    const int module = i - button_module_1 + 1;
+    state.ticker_pos = 1;
+    state.ticker_song = module;
+    start_background_module(module);
 }
 
 }  // namespace
@@ -108,9 +107,9 @@ void handle_buttons() {
     const ButtonRects& rects = state.button_rects[skin_index(state.current_skin)];
     if (state.button_active.size() < needed || rects.height.size() < needed) return;
 
-    handle_page_buttons();
+    press_one_of(button_quit, button_help, page_button_pressed);
     handle_music_button();
-    handle_module_buttons();
+    press_one_of(button_module_1, button_module_4, module_button_pressed);
 
     if (state.current_menu == 1) state.button_active[button_charts] = 1;
     if (state.current_menu == 2) state.button_active[button_articles] = 1;

@@ -1,10 +1,11 @@
-// input_handlers.h - the viewer's reaction to the left button on the ten skin buttons and on the
+// input_handlers.h - the viewer's reaction to the left button on the skin buttons and on the
 // menu panel, and to the skin keys F1 and F2. Both handlers act on the input polled at the end
 // of the previous frame; the one that takes a press sets click_latch, so a press acts once.
 #pragma once
 
-// Skin keys, then buttons 1..5 (quit, charts, articles, rules, help), music off/on (6) and the
-// background modules (7..10), then marks the open menu's button. Each viewer frame, first.
+// Skin keys, then the buttons button_quit..button_help (quit, charts, articles, rules, help),
+// music off/on (button_music) and the background modules (button_module_1..button_module_4),
+// then marks the open menu's button. Each viewer frame, first.
 void handle_buttons();
 
 // Takes any press the buttons left: opens an enabled, unselected entry of the open menu (wipe out,

@@ -4,7 +4,7 @@
 // state.frame_buffer; the flashes run frame loops of their own and present through the display.
 #pragma once
 
-// Overwrites the whole frame: row 0 black, rows 1..50 blue 150 down to 3, rows 51..599 black.
+// Overwrites the whole frame: row 0 black, rows 1..50 blue 150 down to 3, the rows below black.
 // Called after each intro frame is presented, so it is the next frame's background.
 void draw_intro_backdrop();
 
@@ -17,8 +17,8 @@ void draw_copper_bars();
 void copper_bar_rows(int pair, int& upper, int& lower);
 
 // Draws one 32-row bar from row top down: blue step, 2 step .. 16 step, back down to 0; rows from
-// 600 on are skipped. draw_copper_bars does not call it: it fills each covered row once with
-// the blue this bar would leave there.
+// frame_height on are skipped. draw_copper_bars does not call it: it fills each covered row once
+// with the blue this bar would leave there.
 void draw_copper_bar(int step, int top);
 
 // Presents frames of 60 random-coloured 10-row stripes until half a second has passed (at least

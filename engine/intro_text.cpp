@@ -26,7 +26,7 @@ namespace {
 
 // ---- constants ----------------------------------------------------------------------------------
 
-constexpr int sheet_width = 1888;  // 59 glyphs of 32 columns
+constexpr int sheet_width = 1888;  // 59 glyphs of glyph_size columns
 constexpr int sheet_height = 32;
 constexpr int glyph_size = 32;
 constexpr int row_words = sheet_width / 32 + 1;  // ink bits of one sheet row, one spare word
@@ -61,8 +61,8 @@ std::uint32_t ink_mask(int sheet_column) {
     return static_cast<std::size_t>(sheet_column) < ink.size() ? ink[sheet_column] : 0u;
 }
 
-// The ink of sheet row `row` (0..31), columns g .. g + 31, bit c for column g + c; g must lie
-// within 0 .. 1856. Nothing is ink while no font is loaded.
+// The ink of sheet row `row` (0..sheet_height - 1), columns g .. g + 31, bit c for column g + c; g
+// must lie within 0 .. sheet_width - 32. Nothing is ink while no font is loaded.
 std::uint32_t ink_row(int row, int g) {
     const auto& rows = state.big_font_ink_rows;
     if (rows.empty()) return 0u;

@@ -1,7 +1,7 @@
 // intro_text.h - the intro's large text: nine centred rainbow info lines and a sine scroller with
-// a fading upside-down mirror image, all painted from the 32x32 big font in three stamps per image
-// (shadow, highlight, face). The rows and colours come from five tables rebuilt every intro frame
-// from intro_time. Everything writes whole Pixels straight into state.frame_buffer.
+// a fading upside-down mirror image, all painted from the big font's square glyphs in three stamps
+// per image (shadow, highlight, face). The rows and colours come from five tables rebuilt every
+// intro frame from intro_time. Everything writes whole Pixels straight into state.frame_buffer.
 #pragma once
 
 #include <string_view>
@@ -11,8 +11,9 @@
 // the glyph painters read.
 void load_big_font();
 
-// Rebuilds path_y, mirror_y (per column 0..800) and rainbow, static_rainbow, mirror_colour (per
-// row 0..630) for the current intro_time. Called every intro frame before any text is drawn.
+// Rebuilds path_y, mirror_y (per screen column, column_count of them) and rainbow, static_rainbow,
+// mirror_colour (per screen row, row_count of them) for the current intro_time. Called every intro
+// frame before any text is drawn.
 void build_intro_tables();
 
 // Draws intro_lines 1..9 centred, the faces' top rows at 60 + 33 i. Called each intro frame
@@ -32,8 +33,8 @@ void intro_draw_glyph(int g, int x, int y);
 // Called each intro frame as the last drawing before the present.
 void scroller_update();
 
-// Draws the scroller's characters from column x on, 32 pixels apart; an "a" draws the blank glyph
-// and skipped characters take no room. Called by scroller_update.
+// Draws the scroller's characters from column x on, a glyph's width apart; an "a" draws the blank
+// glyph and skipped characters take no room. Called by scroller_update.
 void scroller_draw_text(std::string_view text, int x);
 
 // Paints one scroller glyph (sheet column g) with its left column at x: three mirror stamps on

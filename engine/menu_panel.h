@@ -10,8 +10,8 @@
 struct MenuPosition {
     int label_x, label_y;        // where the entry's label is drawn
     int id_charts, id_articles;  // entry (and page) shown in menu 1 and in menu 2; 21 the switch
-    int hover_x, hover_y;        // hover band origin (245 x 10)
-    int selected_x, selected_y;  // selected band origin (245 x 10)
+    int hover_x, hover_y;        // hover band origin (a menu_band_width x menu_band_height band)
+    int selected_x, selected_y;  // selected band origin (the same size)
     int click_x, click_y, click_w, click_h;  // click box
 };
 

@@ -10,7 +10,7 @@
 void start_sid_tune(std::int32_t n);
 
 // Switch the background music to built-in module 1..4 from its beginning and note its channel
-// count in module_channels. Called at the start of the viewer (1) and by buttons 7..10.
+// count in module_channels. Called at the start of the viewer (1) and by the module buttons.
 void start_module_1();
 void start_module_2();
 void start_module_3();

@@ -4,8 +4,9 @@
 
 #include <string_view>
 
-// Unpacks page 1..20 of the page store into the view, sets page_length from its "<END>" line and
-// puts scroll_line and scroll_pixel to 0. Called at start-up (page 11) and on page changes.
+// Unpacks page 1..max_page of the page store into the view, sets page_length from its "<END>" line
+// and puts scroll_line and scroll_pixel to 0. Called at start-up (the first page shown) and on page
+// changes.
 void load_page(int page);
 
 // Draws the rules of the visible_lines rows from first_line, offset by scroll_pixel. Each
@@ -18,7 +19,8 @@ void draw_page_text(int first_line);
 
 // The code alphabets of the page store, as load_page and the drawing decode them.
 
-// Colour number 1..31 of a colour code: "1".."9" give 1..9, "A".."V" 10..31, anything else 1.
+// Colour number 1..colour_count of a colour code: "1".."9" give 1..9, "A".."V" 10..31, anything
+// else 1.
 int colour_number(unsigned char code);
 
 // Font number 0..9 of a font code: a digit gives its value, anything else 0.

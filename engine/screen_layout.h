@@ -16,13 +16,13 @@ inline constexpr double intro_units_per_second = 50.0;
 inline constexpr int visible_lines = 33;   // page lines the text area shows whole
 inline constexpr int view_columns = 81;    // columns 0..80 of a view line; 0 is always empty
 inline constexpr int text_area_top = 193;  // first row the page cells may paint
-inline constexpr int curtain_top = 192;    // the wipe curtain: rows 192..text_bottom,
-inline constexpr int curtain_left = 20;    // columns 20..767
+inline constexpr int curtain_top = 192;    // the wipe curtain: rows curtain_top..text_bottom,
+inline constexpr int curtain_left = 20;    // columns curtain_left..curtain_right
 inline constexpr int curtain_right = 767;
 
 // ---- the menu box -------------------------------------------------------------------------------
 
-// Every text of the menu panel is clipped to columns 146..649 and rows 40..145.
+// Every text of the menu panel is clipped to these columns and rows (inclusive).
 inline constexpr int menu_box_left = 146;
 inline constexpr int menu_box_right = 649;
 inline constexpr int menu_box_top = 40;
@@ -31,26 +31,31 @@ inline constexpr int menu_box_bottom = 145;
 // ---- the scroll bar -----------------------------------------------------------------------------
 
 inline constexpr int knob_top = 195;     // the knob's first row at the top of a page
-inline constexpr int knob_travel = 361;  // rows it moves over page_length - 33 lines
+inline constexpr int knob_travel = 361;  // rows it moves over page_length - visible_lines lines
 inline constexpr int knob_height = 19;   // height argument: the knob covers 20 rows
-inline constexpr int drag_travel = 352;  // rows the drag maps onto page_length - 32 lines
-inline constexpr int drag_left = 775;    // the drag zone, strictly inside columns 775..791
+inline constexpr int drag_travel = 352;  // rows the drag maps onto one line more
+inline constexpr int drag_left = 775;    // the drag zone, strictly inside these columns
 inline constexpr int drag_right = 791;   // (plus the skin's drag_x_offset)
-inline constexpr int drag_top = 200;     // and rows 200..561
+inline constexpr int drag_top = 200;     // and rows
 inline constexpr int drag_bottom = 561;
 
 // ---- buttons ------------------------------------------------------------------------------------
 
-// The ten buttons' roles, by their number in the layout numbers.
+// The buttons' roles, by their number in the layout numbers.
 inline constexpr int button_quit = 1;
 inline constexpr int button_charts = 2;    // charts menu
 inline constexpr int button_articles = 3;  // articles menu
 inline constexpr int button_rules = 4;     // rules page
 inline constexpr int button_help = 5;      // help page
 inline constexpr int button_music = 6;     // music off and on; active means off
-inline constexpr int button_module_1 = 7;  // background modules 1..4: buttons 7..10
+inline constexpr int button_module_1 = 7;  // background modules 1..4, in order
 inline constexpr int button_module_4 = 10;
 inline constexpr int button_total = 10;
+
+// ---- the spectrum bars --------------------------------------------------------------------------
+
+inline constexpr int spectrum_bar_total = 40;  // bars across the viewer
+inline constexpr int spectrum_bar_step = 12;   // columns from one bar's gap to the next
 
 // ---- per skin -----------------------------------------------------------------------------------
 

@@ -2,12 +2,13 @@
 // keys (Page Up, Page Down, End, Home). Main thread, once per viewer frame.
 #pragma once
 
-// Blends the knob at a height proportional to scroll_line; only on pages of 34 lines or more.
-// Viewer frames of pages longer than 32 lines, after the ticker.
+// Blends the knob at a height proportional to scroll_line; only on pages longer than
+// visible_lines. Viewer frames of pages of visible_lines lines or more, after the ticker.
 void draw_scroll_knob();
 
 // Starts, continues and ends a drag of the scroll bar, sets scroll_line from the pointer row and
-// fades the knob's hover layer. Viewer frames of pages longer than 32 lines, after the knob.
+// fades the knob's hover layer. Viewer frames of pages of visible_lines lines or more, after the
+// knob.
 void handle_scroll_drag();
 
 // Reads the display's mouse into mouse_x/mouse_y/mouse_button (clamped to 1..789, 1..589),

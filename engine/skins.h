@@ -14,8 +14,8 @@ void render_skin_backgrounds(int sx, int sy, int w, int h, int dx, int dy);
 // frame.
 void copy_skin_background();
 
-// Reads the 121 pointer codes from the layout numbers into pointer_normal and pointer_hover.
-// Once at start-up, before read_button_layout.
+// Reads the pointer codes (pointer_width x pointer_height) from the layout numbers into
+// pointer_normal and pointer_hover. Once at start-up, before read_button_layout.
 void read_pointer_images();
 
 // Reads the button rectangles of skin 1 with the initial active and glow values, then the

@@ -1,9 +1,9 @@
-// text_renderer.cpp - alpha-blended rectangles, rule lines and 9x12 glyphs from the font sheet.
+// text_renderer.cpp - alpha-blended rectangles, rule lines and glyphs from the font sheet.
 //
 // Every routine writes finished Pixels straight into state.frame_buffer. Colours come ready-made
 // from colour_table, so drawing does no colour arithmetic; each glyph's pixels in a colour are
-// looked up once and kept, so a frame's text is row copies. Writes are kept inside the 800x600
-// frame as a last line of defence; callers already keep their drawing inside it, so for them
+// looked up once and kept, so a frame's text is row copies. Writes are kept inside the frame
+// as a last line of defence; callers already keep their drawing inside it, so for them
 // this changes nothing.
 #include "engine/text_renderer.h"
 
@@ -189,7 +189,7 @@ Quad load_quad(const void* from) {
 void store_quad(Pixel* to, PixelQuad q) { std::memcpy(to, &q, sizeof q); }
 
 // A drawable glyph: its sheet indices (row i at sheet + i * font_width), which tell ink from
-// background, and its finished pixels in the colour asked for (row i at image + i * 9).
+// background, and its finished pixels in the colour asked for (row i at image + i * glyph_width).
 struct Glyph {
     const int* sheet = nullptr;
     const Pixel* image = nullptr;

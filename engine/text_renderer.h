@@ -1,5 +1,5 @@
 // text_renderer.h - drawing primitives: alpha-blended rectangles, rule lines and text from the
-// 9x12 two-font sheet in thirty colours plus black. Everything draws straight into
+// two-font sheet in colours 1..colour_count (the last is black). Everything draws straight into
 // state.frame_buffer; only the glyph routines clip, and only to what they are given.
 // Text is bytes in code page 437; a character argument draws its first byte (empty draws nothing).
 #pragma once
@@ -11,7 +11,7 @@
 
 // Fills columns x..x+n-1 of one frame row with one colour, skipping what lies off the frame.
 // The rules and the intro's backdrop, copper bars and stripes are rows of one colour. Inline, so
-// a whole-row fill compiles to the plain fill of 800 pixels it is.
+// a whole-row fill compiles to the plain fill of frame_width pixels it is.
 inline void fill_row(int row, int x, int n, Pixel colour) {
     if (row < 0 || row >= frame_height) return;
     const int first = std::max(x, 0);
@@ -29,7 +29,8 @@ void blend_rect(int x, int y, int w, int h, int alpha, int r, int g, int b);
 // wave read from anim_time and covers count + 1 columns, the others count. Other styles: nothing.
 void draw_rule(int row, int x, int count, int style);
 
-// Draws every character of text transparently, character p at x + 9 * (p - 1), clipped to the box.
+// Draws every character of text transparently, character p at x + glyph_width * (p - 1), clipped to
+// the box.
 void draw_string_clipped(std::string_view text, int x, int y, int x_min, int x_max, int y_min,
                          int y_max, int font, int colour);
 
@@ -48,10 +49,10 @@ void draw_cell_opaque(std::string_view character, int x, int y, int font, int co
 void draw_glyph_clipped(std::string_view character, int x, int y, int x_min, int x_max, int y_min,
                         int y_max, int font, int colour);
 
-// One opaque 9x12 cell, limited to the rows text_area_top..opaque_cell_bottom.
+// One opaque glyph cell, limited to the rows text_area_top..opaque_cell_bottom.
 void draw_glyph_cell(std::string_view character, int x, int y, int font, int colour);
 
-// One opaque 9x12 cell without any limit.
+// One opaque glyph cell without any limit.
 void draw_glyph_opaque(std::string_view character, int x, int y, int font, int colour);
 
 // Once at start-up: copies the font sheet into font_pixels and builds colour_table from the

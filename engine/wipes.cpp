@@ -19,7 +19,8 @@ namespace {
 // The curtain's last row for the current skin (read once when a wipe starts).
 int curtain_bottom() { return skin_layout(state.current_skin).text_bottom; }
 
-// One presented wipe frame of reach d: columns 20, 22, ..., 20 + d and 767, 765, ..., 767 - d.
+// One presented wipe frame of reach d: every second column from curtain_left to curtain_left + d
+// and from curtain_right back to curtain_right - d.
 void wipe_frame(int reach, int bottom) {
     state.frame_start = platform_clock();
     compose_view();

@@ -11,7 +11,9 @@
 
 namespace {
 
-constexpr int first_page_shown = 11;  // the editorial
+constexpr int first_page_shown = 11;   // the editorial
+constexpr int store_last_line = 5000;  // last line index of store and view
+constexpr int store_last_page = 20;    // last page index of the store
 
 std::size_t store_index(int line, int page) {
     return static_cast<std::size_t>(page) * (static_cast<std::size_t>(state.max_line) + 1) +
@@ -60,8 +62,8 @@ void start_run() {
     // the only part of the floating-point set-up left to make sure of.
     std::fesetround(FE_TONEAREST);
     state.ui_data_pos = 0;
-    state.max_line = 5000;
-    state.max_page = 20;
+    state.max_line = store_last_line;
+    state.max_page = store_last_page;
     create_page_store();
     fill_page_store();
     create_page_view();

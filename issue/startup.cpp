@@ -7,6 +7,7 @@
 #include "engine/intro_backdrop.h"
 #include "engine/intro_text.h"
 #include "engine/music.h"
+#include "engine/screen_layout.h"
 #include "engine/skins.h"
 #include "engine/spectrum.h"
 #include "engine/state.h"
@@ -159,8 +160,8 @@ bool set_up_and_open_display() {
     state.wheel_prev = 0.0;
     read_button_layout();
 
-    state.spectrum_bar_count = 40;
-    state.spectrum_bar_pitch = 12;
+    state.spectrum_bar_count = spectrum_bar_total;
+    state.spectrum_bar_pitch = spectrum_bar_step;
     state.spectrum_bars.assign(static_cast<std::size_t>(state.spectrum_bar_count) + 1, 0.0);
     spectrum_reset();
 

@@ -26,7 +26,7 @@ void platform_set_random_seed(std::uint32_t seed);
 // Puts the generator back to its unseeded start, as at the start of the run.
 void platform_reset_random();
 
-// ---- test seam --------------------------------------------------------------------------------
+// ---- test seam ----------------------------------------------------------------------------------
 // While installed, platform_clock() returns `*now` and platform_sleep_ms adds ms/1000 to it, so
 // tests drive loops that wait on the clock without real waiting. Pass nullptr to remove it.
 void platform_use_test_clock(double* now);

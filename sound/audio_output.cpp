@@ -1,6 +1,6 @@
 // audio_output.cpp - the SDL audio device that the SID routine and the module player share.
 //
-// One 44,100 Hz stereo device with a small buffer (882 frames, 1/50 s) runs from the first
+// One stereo device at sample_rate with a small buffer (device_frames) runs from the first
 // source's attach until the process ends; its callback mixes the resumed sources (a mono source
 // is heard on both sides). Closing a device makes SDL wait for its thread, which on some drivers
 // sleeps out a whole buffer, so no player ever closes it: attaching, resuming and detaching a
@@ -9,7 +9,7 @@
 // resumed, the detach clears "resumed" before it looks at "busy" (both sequentially consistent),
 // so one of the two always sees the other.
 //
-// Cutting a source off where it stands is a click, so a detach takes the source's next 10 ms
+// Cutting a source off where it stands is a click, so a detach takes the source's next fade_frames
 // itself, fades them out and leaves them as the source's tail, which the callback plays before
 // silence. Opening the device probes the audio drivers (over 100 ms where there is no sound
 // card), so it happens on a thread of its own: the first attach returns at once, and the sources
@@ -48,7 +48,7 @@
 
 namespace {
 
-// ---- constants ---------------------------------------------------------------------------------
+// ---- constants ----------------------------------------------------------------------------------
 constexpr int device_frames = 882;              // one device request: 1/50 s
 constexpr int fade_frames = sample_rate / 100;  // a detached source fades out over 10 ms
 constexpr int source_count = 2;                 // the SID routine and the module player
@@ -67,7 +67,7 @@ constexpr auto opener_wait = std::chrono::milliseconds(30);
 
 enum class Device { closed, opening, open, missing };
 
-// ---- types -------------------------------------------------------------------------------------
+// ---- types --------------------------------------------------------------------------------------
 
 // The faded-out end of a detached source, still to be played. `lock` is held only to copy a few
 // hundred frames, by the detach that writes the tail and by the callback that plays it.
@@ -101,24 +101,49 @@ private:
     Tail& tail_;
 };
 
-// ---- state -------------------------------------------------------------------------------------
-bool manual_mode = false;                  // outputs opened now are manual
-std::atomic<SDL_AudioDeviceID> device{0};  // the shared device, 0 while closed
-std::atomic<Device> device_state{Device::closed};
-std::thread opener;  // opens the device (main thread starts and joins it)
-std::array<Source, source_count> sources;
-std::vector<std::int16_t> scratch;       // one source's samples for a request (device thread)
-std::atomic<std::uint64_t> requests{0};  // requests the callback has answered
-std::atomic<std::uint64_t> last_tail_request{0};     // the request that played the end of a tail
-std::array<bool (*)(), max_players> exit_stops{};    // the players' stops, in order registered
-std::array<void (*)(), max_players> signal_halts{};  // and their halts for a signal
-std::atomic<int> player_count{0};
-bool exit_registered = false;
-int signal_read_fd = -1;               // the watcher's end of the signal pipe
-std::atomic<int> signal_write_fd{-1};  // the handler's end, -1 once the process exits
-std::thread signal_watcher;
+// ---- state --------------------------------------------------------------------------------------
+struct AudioState {
+    // The main thread only.
+    bool manual_mode = false;  // outputs opened now are manual
+    bool exit_registered = false;
+    bool signal_watch_started = false;
 
-// ---- internal functions ------------------------------------------------------------------------
+    // The device. The opener thread stores `device` and the open or missing `device_state`; the
+    // main thread starts opening (`opening`) and closes it (`closed`). A detach (main thread or
+    // signal watcher), the exit handler and the signal watcher read `device`, and whichever
+    // closes the device takes it.
+    std::atomic<SDL_AudioDeviceID> device{0};  // the shared device, 0 while closed
+    std::atomic<Device> device_state{Device::closed};
+    std::thread opener;  // opens the device (main thread starts and joins it; the exit handler
+                         // joins it or leaves it running)
+
+    // The sources: the main thread attaches and resumes them, SDL's device callback thread plays
+    // them, a detach (main thread or signal watcher) takes their fade (see Source and Tail).
+    std::array<Source, source_count> sources;
+    // One source's samples for a request: sized by the opener thread before the device opens,
+    // then used by the device callback thread only.
+    std::vector<std::int16_t> scratch;
+    // Written by the device callback thread, read by the drain (exit handler, signal watcher).
+    std::atomic<std::uint64_t> requests{0};           // requests the callback has answered
+    std::atomic<std::uint64_t> last_tail_request{0};  // the request that played the end of a tail
+
+    // The players' ends: written by the main thread, read by the exit handler and the signal
+    // watcher once `player_count` has published them.
+    std::array<bool (*)(), max_players> exit_stops{};    // the players' stops, in order registered
+    std::array<void (*)(), max_players> signal_halts{};  // and their halts for a signal
+    std::atomic<int> player_count{0};
+
+    // The signal pipe and its watcher: the main thread makes them, the exit handler ends them.
+    // The signal handler (on whatever thread the signal hits) writes into the pipe, the signal
+    // watcher thread reads it.
+    int signal_read_fd = -1;               // the watcher's end of the signal pipe
+    std::atomic<int> signal_write_fd{-1};  // the handler's end, -1 once the process exits
+    std::thread signal_watcher;
+};
+
+AudioState audio;
+
+// ---- internal functions -------------------------------------------------------------------------
 
 // Adds `in` (frames of `channels` channels) into stereo `out`, clipping at full scale.
 void mix_into(std::int16_t* out, const std::int16_t* in, int frames, int channels) {
@@ -137,25 +162,25 @@ void play_tail(Tail& tail, std::int16_t* out, int frames, std::uint64_t request)
     if (n <= 0) return;
     mix_into(out, tail.samples.data() + tail.played * 2, n, 2);
     tail.played += n;
-    if (tail.played == tail.length) last_tail_request.store(request);
+    if (tail.played == tail.length) audio.last_tail_request.store(request);
 }
 
 void device_callback(void*, Uint8* bytes, int length) {
     std::int16_t* out = reinterpret_cast<std::int16_t*>(bytes);
     const int frames = length / 4;
-    const std::uint64_t request = requests.load(std::memory_order_relaxed) + 1;
+    const std::uint64_t request = audio.requests.load(std::memory_order_relaxed) + 1;
     std::fill(out, out + frames * 2, 0);
-    for (Source& s : sources) play_tail(s.tail, out, frames, request);
-    for (Source& s : sources) {
+    for (Source& s : audio.sources) play_tail(s.tail, out, frames, request);
+    for (Source& s : audio.sources) {
         if (!s.resumed.load()) continue;
         s.busy.store(true);
         if (s.resumed.load()) {
-            s.fill(scratch.data(), frames);
-            mix_into(out, scratch.data(), frames, s.channels);
+            s.fill(audio.scratch.data(), frames);
+            mix_into(out, audio.scratch.data(), frames, s.channels);
         }
         s.busy.store(false);
     }
-    requests.store(request);
+    audio.requests.store(request);
 }
 
 // Takes the source's next samples (the callback is out of its fill and will not enter it again)
@@ -189,7 +214,7 @@ void fade_out(Source& s) {
     s.fading.fetch_add(1);
     const bool was_resumed = s.resumed.exchange(false);
     while (s.busy.load()) std::this_thread::yield();
-    if (was_resumed && device.load() != 0) take_fade(s);
+    if (was_resumed && audio.device.load() != 0) take_fade(s);
     s.fading.fetch_sub(1);
     while (s.fading.load() != 0) std::this_thread::yield();
 }
@@ -198,13 +223,14 @@ void fade_out(Source& s) {
 // given silence after it.
 void drain_tails() {
     const auto give_up = std::chrono::steady_clock::now() + drain_limit;
-    while (device.load() != 0 && std::chrono::steady_clock::now() < give_up) {
+    while (audio.device.load() != 0 && std::chrono::steady_clock::now() < give_up) {
         bool playing = false;
-        for (Source& s : sources) {
+        for (Source& s : audio.sources) {
             TailLock lock(s.tail);
             playing = playing || s.tail.played < s.tail.length;
         }
-        if (!playing && requests.load() >= last_tail_request.load() + drain_requests) return;
+        if (!playing && audio.requests.load() >= audio.last_tail_request.load() + drain_requests)
+            return;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
@@ -217,7 +243,7 @@ void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
 void open_device() {
     snd_lib_error_set_handler(quiet_alsa);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        device_state.store(Device::missing);
+        audio.device_state.store(Device::missing);
         return;
     }
     SDL_AudioSpec want{};
@@ -226,55 +252,56 @@ void open_device() {
     want.channels = 2;
     want.samples = device_frames;
     want.callback = device_callback;
-    scratch.assign(static_cast<std::size_t>(device_frames) * 2, 0);
+    audio.scratch.assign(static_cast<std::size_t>(device_frames) * 2, 0);
     // No changes allowed: SDL converts, and the callback always gets the frames asked for.
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (id == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        device_state.store(Device::missing);
+        audio.device_state.store(Device::missing);
         return;
     }
-    device.store(id);
+    audio.device.store(id);
     SDL_PauseAudioDevice(id, 0);  // plays silence until a source is resumed
-    device_state.store(Device::open);
+    audio.device_state.store(Device::open);
 }
 
 // Joins the opener thread once it has finished, waiting up to `limit` for it; false when it is
 // still probing drivers (it is then left to the end of the process).
 bool join_opener(std::chrono::milliseconds limit) {
-    if (!opener.joinable()) return true;
+    if (!audio.opener.joinable()) return true;
     const auto give_up = std::chrono::steady_clock::now() + limit;
-    while (device_state.load() == Device::opening) {
+    while (audio.device_state.load() == Device::opening) {
         if (std::chrono::steady_clock::now() >= give_up) {
-            opener.detach();
+            audio.opener.detach();
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    opener.join();
+    audio.opener.join();
     return true;
 }
 
 void close_device() {
-    const SDL_AudioDeviceID id = device.exchange(0);
+    const SDL_AudioDeviceID id = audio.device.exchange(0);
     if (id == 0) return;
     SDL_CloseAudioDevice(id);  // waits for the device thread: only at the end or in tests
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void end_signal_watch() {
-    const int fd = signal_write_fd.exchange(-1);
+    const int fd = audio.signal_write_fd.exchange(-1);
     if (fd < 0) return;
     close(fd);  // the watcher reads the end of the pipe and returns
-    signal_watcher.join();
-    close(signal_read_fd);
+    audio.signal_watcher.join();
+    close(audio.signal_read_fd);
 }
 
 // Runs as the process exits, with its exit status.
 void run_exit_stops(int status, void*) {
     end_signal_watch();
     bool all_ended = join_opener(opener_wait);
-    for (int i = player_count.load() - 1; i >= 0; --i) all_ended = exit_stops[i]() && all_ended;
+    for (int i = audio.player_count.load() - 1; i >= 0; --i)
+        all_ended = audio.exit_stops[i]() && all_ended;
     drain_tails();
     close_device();
     if (!all_ended) {  // a thread still runs in objects that the destructors would free
@@ -285,10 +312,10 @@ void run_exit_stops(int status, void*) {
 
 // The watcher's work for a signal that ends the process.
 void end_by_signal(int sig) {
-    for (Source& s : sources) fade_out(s);
-    for (int i = player_count.load() - 1; i >= 0; --i) signal_halts[i]();
+    for (Source& s : audio.sources) fade_out(s);
+    for (int i = audio.player_count.load() - 1; i >= 0; --i) audio.signal_halts[i]();
     drain_tails();
-    const SDL_AudioDeviceID id = device.exchange(0);
+    const SDL_AudioDeviceID id = audio.device.exchange(0);
     if (id != 0) SDL_CloseAudioDevice(id);
     std::signal(sig, SIG_DFL);
     std::raise(sig);
@@ -306,7 +333,7 @@ void watch_signals(int fd) {
 
 // Async-signal-safe: passes the signal to the watcher, or ends the process at once without one.
 void on_ending_signal(int sig) {
-    const int fd = signal_write_fd.load();
+    const int fd = audio.signal_write_fd.load();
     const unsigned char byte = static_cast<unsigned char>(sig);
     if (fd < 0 || write(fd, &byte, 1) != 1) {
         std::signal(sig, SIG_DFL);
@@ -316,15 +343,14 @@ void on_ending_signal(int sig) {
 
 // Catches the ending signals that still have their default action, once per process.
 void start_signal_watch() {
-    static bool started = false;
-    if (started) return;
-    started = true;
+    if (audio.signal_watch_started) return;
+    audio.signal_watch_started = true;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
     fcntl(fds[0], F_SETFL, 0);  // the watcher blocks; the handler never does
-    signal_read_fd = fds[0];
-    signal_write_fd.store(fds[1]);
-    signal_watcher = std::thread(watch_signals, fds[0]);
+    audio.signal_read_fd = fds[0];
+    audio.signal_write_fd.store(fds[1]);
+    audio.signal_watcher = std::thread(watch_signals, fds[0]);
     for (int sig : ending_signals) {
         struct sigaction old {};
         if (sigaction(sig, nullptr, &old) != 0) continue;
@@ -338,21 +364,21 @@ void start_signal_watch() {
 }
 
 void register_exit() {
-    if (exit_registered) return;
-    exit_registered = true;
+    if (audio.exit_registered) return;
+    audio.exit_registered = true;
     on_exit(run_exit_stops, nullptr);
 }
 
 // Starts opening the device unless it is open, being opened or known to be missing. Without one,
 // trying again would cost every start the drivers' probing, so the answer is kept.
 bool device_may_play() {
-    Device state = device_state.load();
+    Device state = audio.device_state.load();
     if (state == Device::missing) {
-        if (opener.joinable()) opener.join();
+        if (audio.opener.joinable()) audio.opener.join();
         return false;
     }
     if (state == Device::closed) {
-        if (opener.joinable()) opener.join();
+        if (audio.opener.joinable()) audio.opener.join();
         register_exit();
         start_signal_watch();
         // On a PulseAudio or PipeWire server SDL asks for one request's worth of buffer, so each
@@ -360,41 +386,41 @@ bool device_may_play() {
         // stream buffer rides that out (set here, on the caller's thread, before the opener
         // starts; a user's own setting stays).
         setenv("PULSE_LATENCY_MSEC", pulse_latency_ms, 0);
-        device_state.store(Device::opening);
-        opener = std::thread(open_device);
+        audio.device_state.store(Device::opening);
+        audio.opener = std::thread(open_device);
     }
     return true;
 }
 
 Source* source_of(AudioOutput output) {
     if (output == 0 || output > source_count) return nullptr;
-    return &sources[output - 1];
+    return &audio.sources[output - 1];
 }
 
 }  // namespace
 
-void sound_use_manual_output(bool on) { manual_mode = on; }
+void sound_use_manual_output(bool on) { audio.manual_mode = on; }
 
 void sound_close_device() {
-    for (Source& s : sources) {
+    for (Source& s : audio.sources) {
         if (s.attached.load()) return;  // a player still uses it
     }
-    if (opener.joinable()) opener.join();
+    if (audio.opener.joinable()) audio.opener.join();
     close_device();
-    device_state.store(Device::closed);
+    audio.device_state.store(Device::closed);
 }
 
 void sound_wait_device() {
-    while (device_state.load() == Device::opening) {
+    while (audio.device_state.load() == Device::opening) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
 AudioOutput audio_output_open(int channels, AudioFill fill) {
-    if (manual_mode) return manual_handle;
+    if (audio.manual_mode) return manual_handle;
     if (!device_may_play()) return 0;
     for (int i = 0; i < source_count; ++i) {
-        Source& s = sources[i];
+        Source& s = audio.sources[i];
         if (s.attached.load()) continue;
         s.fill = fill;
         s.channels = channels;
@@ -418,10 +444,10 @@ void audio_output_close(AudioOutput output) {
 bool audio_output_is_manual(AudioOutput output) { return output == manual_handle; }
 
 void audio_output_at_end(bool (*at_exit)(), void (*at_signal)()) {
-    const int n = player_count.load();
+    const int n = audio.player_count.load();
     if (n == max_players) return;
-    exit_stops[n] = at_exit;
-    signal_halts[n] = at_signal;
-    player_count.store(n + 1);  // publishes both to the watcher
+    audio.exit_stops[n] = at_exit;
+    audio.signal_halts[n] = at_signal;
+    audio.player_count.store(n + 1);  // publishes both to the watcher
     register_exit();
 }

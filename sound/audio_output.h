@@ -15,16 +15,16 @@ using AudioFill = void (*)(std::int16_t* out, int frames);
 // Handle of an attached source; 0 means none.
 using AudioOutput = std::uint32_t;
 
-// Attaches a 44,100 Hz source of 1 or 2 channels, paused. The first use starts opening the device
-// on a thread of its own and returns at once; the source sounds once the device is open. Returns
-// 0 once it is known that there is no audio device (normal: play silently), or with no free
+// Attaches a source at sample_rate of 1 or 2 channels, paused. The first use starts opening the
+// device on a thread of its own and returns at once; the source sounds once the device is open.
+// Returns 0 once it is known that there is no audio device (normal: play silently), or with no free
 // source.
 AudioOutput audio_output_open(int channels, AudioFill fill);
 
 // Starts asking the source for samples.
 void audio_output_resume(AudioOutput output);
 
-// Detaches the source: if it was resumed, its next 10 ms are taken from its fill at once and
+// Detaches the source: if it was resumed, its next fade_frames are taken from its fill at once and
 // played fading out to silence, so a stop never clicks; nothing more is asked of it. Returns as
 // soon as no request is inside the source's fill (a copy of a few hundred samples at most),
 // never waiting for the device itself.

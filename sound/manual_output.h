@@ -16,8 +16,8 @@ void sound_close_device();
 // Waits until the device that the first output started opening is open or known to be missing.
 void sound_wait_device();
 
-// Waits (up to 2 s) until the SID routine's thread has taken the tune of the last sid_play_tune:
-// built its emulator, or found that there is nothing to build.
+// Waits (up to manual_wait) until the SID routine's thread has taken the tune of the last
+// sid_play_tune: built its emulator, or found that there is nothing to build.
 void sid_wait_loaded();
 
 // True while the SID routine / the module player has an output open.
@@ -25,11 +25,11 @@ bool sid_output_open();
 bool xm_output_open();
 
 // Takes `samples` mono samples from the SID output as its callback would, first waiting (up to
-// 2 s each) for the buffers the SID routine's thread renders. When no output is open or it has
-// not been resumed, writes silence and returns false.
+// manual_wait each) for the buffers the SID routine's thread renders. When no output is open or it
+// has not been resumed, writes silence and returns false.
 bool sid_manual_pull(std::int16_t* out, int samples);
 
 // Takes `frames` stereo frames from the module player's output as its callback would, first
-// waiting (up to 2 s) until the mixer has them ready. With nothing playing writes silence and
-// returns false.
+// waiting (up to manual_wait) until the mixer has them ready. With nothing playing writes silence
+// and returns false.
 bool xm_manual_pull(std::int16_t* out, int frames);

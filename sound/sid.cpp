@@ -1,12 +1,12 @@
-// sid.cpp - the SID replay routine on libsidplayfp (ReSIDfp), 44,100 Hz 16-bit mono.
+// sid.cpp - the SID replay routine on libsidplayfp (ReSIDfp), 16-bit mono at sample_rate.
 //
-// Building an emulator takes a millisecond, rendering a play call (882 samples) a few, and the
+// Building an emulator takes a millisecond, rendering a play call (samples_per_play) a few, and the
 // first emulator of a process half a second (the filter tables), so none of it happens on the
 // caller's thread: sid_play_tune checks the header, lets libsidplayfp read the tune (cheap) and
 // hands it to the routine's own thread, which builds the emulator, runs init and renders the two
-// buffers of 8 x 882 samples. The two buffers take turns: the device callback plays one while the
-// thread renders the other anew. The new tune is heard from its first sample as soon as its first
-// play call is rendered.
+// buffers of plays_per_buffer play calls. The two buffers take turns: the device callback plays one
+// while the thread renders the other anew. The new tune is heard from its first sample as soon as
+// its first play call is rendered.
 //
 // Each tune start is a generation (a number that only grows). A buffer is either empty (its
 // generation is 0: the thread may render into it) or the buffer of one generation, which the
@@ -39,7 +39,7 @@
 
 namespace {
 
-// ---- constants ---------------------------------------------------------------------------------
+// ---- constants ----------------------------------------------------------------------------------
 constexpr int samples_per_play = 882;  // one play call of the tune: 1/50 s
 constexpr int plays_per_buffer = 8;
 constexpr int buffer_samples = samples_per_play * plays_per_buffer;
@@ -48,7 +48,7 @@ constexpr auto manual_wait = std::chrono::seconds(2);
 // building an emulator).
 constexpr auto end_wait = std::chrono::milliseconds(20);
 
-// ---- types -------------------------------------------------------------------------------------
+// ---- types --------------------------------------------------------------------------------------
 struct Buffer {
     std::vector<short> samples = std::vector<short>(buffer_samples);
     std::atomic<std::uint32_t> generation{0};  // 0 empty (the thread's), else that tune's
@@ -62,7 +62,7 @@ struct Request {
     std::uint16_t flags = 0;  // the header's clock and chip model
 };
 
-// ---- state -------------------------------------------------------------------------------------
+// ---- state --------------------------------------------------------------------------------------
 struct SidState {
     // Shared by the caller's thread, the routine's thread and the callback.
     std::array<Buffer, 2> buffers;
@@ -89,7 +89,7 @@ struct SidState {
 
 SidState sid;
 
-// ---- internal functions ------------------------------------------------------------------------
+// ---- internal functions -------------------------------------------------------------------------
 
 void wake_worker() {
     sid.work.fetch_add(1, std::memory_order_release);
@@ -243,7 +243,7 @@ void start_worker() {
 
 }  // namespace
 
-// ---- module functions --------------------------------------------------------------------------
+// ---- module functions ---------------------------------------------------------------------------
 
 void sid_play_tune(const std::uint8_t* data, std::size_t size, int song) {
     sid_stop();  // one tune at a time, whatever the caller did before

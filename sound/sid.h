@@ -1,5 +1,5 @@
-// sid.h - the SID replay routine: plays one PSID tune from memory, 44,100 Hz 16-bit mono, on the
-// audio device it shares with the module player. Without an audio device every call returns
+// sid.h - the SID replay routine: plays one PSID tune from memory, 16-bit mono at sample_rate, on
+// the audio device it shares with the module player. Without an audio device every call returns
 // normally and nothing plays. Every call returns at once: the emulator runs on a thread of the
 // routine's own, and the device stays open between tunes.
 #pragma once

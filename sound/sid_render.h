@@ -1,5 +1,5 @@
-// sid_render.h - one libsidplayfp emulator (ReSIDfp, 44,100 Hz mono) playing one tune: what the
-// SID routine's thread renders and what tools/music_render measures. Internal to sound/.
+// sid_render.h - one libsidplayfp emulator (ReSIDfp, mono at sample_rate) playing one tune: what
+// the SID routine's thread renders and what tools/music_render measures. Internal to sound/.
 //
 // A freshly reset emulator starts with its output stage uncharged: the chip's standing level (on
 // a 6581 about -14% of full scale once a tune has set volume and filter, -23% before) appears in
@@ -31,7 +31,8 @@ public:
     bool load(std::unique_ptr<SidTune> tune, std::uint16_t flags);
 
     // The next `count` samples of the tune (silence where the emulator makes fewer), as from a
-    // charged output stage. The first call should cover the tune's init (882 samples do).
+    // charged output stage. The first call should cover the tune's init (one play call's samples
+    // do).
     void render(short* out, int count);
 
     // The SID's 32 registers as the tune last wrote them.

@@ -1,10 +1,10 @@
-// xm.cpp - the XM module player on libxmp, 44,100 Hz 16-bit stereo.
+// xm.cpp - the XM module player on libxmp, 16-bit stereo at sample_rate.
 //
-// A mixer thread of its own keeps a looping ring of 100 blocks of 884 frames (about 2 s) mixed
-// ahead of the device: every 5 ms it looks how far the device callback has consumed and mixes
-// anew each block that has been played, tagging the block with the order and row it starts in.
-// The callback publishes the tag of the block it hands to the device, which is what xm_get_note
-// reads. Samples are handed over through two frame counters (mixed, consumed) with
+// A mixer thread of its own keeps a looping ring of ring_blocks blocks of block_frames frames
+// mixed ahead of the device: every poll_interval it looks how far the device callback has
+// consumed and mixes anew each block that has been played, tagging the block with the order and row
+// it starts in. The callback publishes the tag of the block it hands to the device, which is what
+// xm_get_note reads. Samples are handed over through two frame counters (mixed, consumed) with
 // release/acquire ordering, so the mixer never writes a block the device still has to take, and
 // every tag is an atomic: nothing is shared without a happens-before edge, and nothing locks.
 //
@@ -33,18 +33,19 @@
 
 namespace {
 
-// ---- constants ---------------------------------------------------------------------------------
+// ---- constants ----------------------------------------------------------------------------------
 constexpr int block_frames = 884;
-constexpr int ring_blocks = 100;
+constexpr int ring_blocks = 100;  // about 2 s ahead
 constexpr std::uint64_t ring_frames = std::uint64_t{block_frames} * ring_blocks;
 constexpr int primed_blocks = 4;  // mixed before the device starts, so it starts with sound
 constexpr auto poll_interval = std::chrono::milliseconds(5);
+constexpr auto manual_wait = std::chrono::seconds(2);  // the longest a manual pull waits
 
 constexpr std::uint32_t no_tag = 0;
 constexpr std::uint32_t tag_valid = 0x80000000u;
 constexpr int key_off = 255;
 
-// ---- types -------------------------------------------------------------------------------------
+// ---- types --------------------------------------------------------------------------------------
 
 // One loaded module: its libxmp context and a copy of its pattern cells.
 struct Module {
@@ -63,7 +64,7 @@ void free_module(Module* module) {
 
 using ModulePtr = std::shared_ptr<Module>;
 
-// ---- state -------------------------------------------------------------------------------------
+// ---- state --------------------------------------------------------------------------------------
 struct XmState {
     ModulePtr loaded;   // the module the next xm_play starts
     ModulePtr playing;  // the module the mixer is playing (kept alive while it plays)
@@ -96,7 +97,7 @@ struct XmState {
 
 XmState xm;
 
-// ---- internal functions ------------------------------------------------------------------------
+// ---- internal functions -------------------------------------------------------------------------
 
 std::uint32_t make_tag(int order, int row) {
     return tag_valid | (static_cast<std::uint32_t>(order & 0x7FFF) << 16) |
@@ -210,20 +211,25 @@ void fill(std::int16_t* out, int frames) {
 }
 
 // The mixer must not fall behind the device: ask for real-time scheduling. Where that is not
-// allowed (an ordinary desktop user) it keeps the normal priority, with 2 s of slack.
+// allowed (an ordinary desktop user) it keeps the normal priority, with the whole ring as slack.
 void raise_mixer_priority() {
     sched_param param{};
     param.sched_priority = sched_get_priority_min(SCHED_FIFO);
     pthread_setschedparam(xm.mixer.native_handle(), SCHED_FIFO, &param);
 }
 
-void stop_mixer() {
+// Asks the mixer thread to end: a long mix_ahead stops early, a wait wakes at once.
+void ask_mixer_to_stop() {
     xm.mixer_stopping.store(true, std::memory_order_relaxed);
     {
         std::lock_guard<std::mutex> lock(xm.mixer_mutex);
         xm.mixer_stop = true;
     }
     xm.mixer_wake.notify_all();
+}
+
+void stop_mixer() {
+    ask_mixer_to_stop();
     xm.mixer.join();
 }
 
@@ -236,12 +242,7 @@ bool shut_down() {
 
 // For a signal that ends the process: the mixer stops mixing (a moment's wait for it at most).
 void halt() {
-    xm.mixer_stopping.store(true, std::memory_order_relaxed);
-    {
-        std::lock_guard<std::mutex> lock(xm.mixer_mutex);
-        xm.mixer_stop = true;
-    }
-    xm.mixer_wake.notify_all();
+    ask_mixer_to_stop();
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
     while (xm.mixer_running.load() && std::chrono::steady_clock::now() < give_up) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -250,7 +251,7 @@ void halt() {
 
 }  // namespace
 
-// ---- module functions --------------------------------------------------------------------------
+// ---- module functions ---------------------------------------------------------------------------
 
 std::int32_t xm_load_from_memory(const std::uint8_t* data, std::size_t size) {
     static constexpr char id_text[] = "Extended Module: ";
@@ -342,7 +343,7 @@ bool xm_manual_pull(std::int16_t* out, int frames) {
         std::fill(out, out + frames * 2, 0);
         return false;
     }
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto give_up = std::chrono::steady_clock::now() + manual_wait;
     while (xm.mixed_frames.load(std::memory_order_acquire) <
                xm.consumed_frames.load(std::memory_order_relaxed) + frames &&
            std::chrono::steady_clock::now() < give_up) {

@@ -1,5 +1,5 @@
-// xm.h - the XM module player: one module from memory, 44,100 Hz 16-bit stereo, mixed ahead on a
-// thread of its own. Without an audio device every call returns normally and nothing plays.
+// xm.h - the XM module player: one module from memory, 16-bit stereo at sample_rate, mixed ahead on
+// a thread of its own. Without an audio device every call returns normally and nothing plays.
 #pragma once
 
 #include <cstddef>

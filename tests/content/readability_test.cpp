@@ -21,7 +21,7 @@
 
 namespace {
 
-// ----------------------------------------------------------------------------- colours
+// ---- colours ------------------------------------------------------------------------------------
 
 double channel_light(int value) {
     const double c = value / 255.0;
@@ -114,7 +114,7 @@ double contrast(double lighter, double darker) {
     return (lighter + 0.05) / (darker + 0.05);
 }
 
-// ------------------------------------------------------------------ highlighted words
+// ---- highlighted words --------------------------------------------------------------------------
 
 // The code of a page's running text on each kind of line; a word in another code is a
 // highlight, chosen by the writer.
@@ -319,7 +319,7 @@ TEST(Readability, OverviewsUseTenOrMoreHighlightCodes) {
     EXPECT_LT(overview_highlight_codes(9, nine).size(), 10u);
 }
 
-// ------------------------------------------------------------------------ fixed columns
+// ---- fixed columns ------------------------------------------------------------------------------
 
 // The chart title's first column: fixed per page, not centred.
 std::string title_fault(int page, const std::vector<PageLine>& lines) {

@@ -45,7 +45,7 @@ protected:
     double now = 1000.0;
 };
 
-// ---------------------------------------------------------------- backdrop
+// ---- backdrop -----------------------------------------------------------------------------------
 
 TEST_F(IntroBackdrop, BackdropIsABlueGradientOverBlack) {
     fill_frame(sentinel);
@@ -63,7 +63,7 @@ TEST_F(IntroBackdrop, BackdropIsABlueGradientOverBlack) {
     }
 }
 
-// ---------------------------------------------------------------- copper bars
+// ---- copper bars --------------------------------------------------------------------------------
 
 struct Pair {
     int pair, upper, lower;
@@ -166,7 +166,7 @@ TEST_F(IntroBackdrop, CopperBarClipsAtTheBottomOnly) {
     expect_row(132, sentinel);
 }
 
-// ---------------------------------------------------------------- stripe flashes
+// ---- stripe flashes -----------------------------------------------------------------------------
 
 TEST_F(IntroBackdrop, FlashFrameCountFollowsTheClockTakenOnEntry) {
     // Each present takes `seconds`; the 1 ms sleep follows it.
@@ -233,7 +233,7 @@ TEST_F(IntroBackdrop, ThinFlashPaintsThreeHundredFreshBandsPerFrame) {
     EXPECT_NE(frames[0][0], frames[1][0]);
 }
 
-// ---------------------------------------------------------------- starfield
+// ---- starfield ----------------------------------------------------------------------------------
 
 class Starfield : public IntroBackdrop {
 protected:

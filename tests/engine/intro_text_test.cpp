@@ -47,7 +47,7 @@ protected:
     double now = 500.0;
 };
 
-// ---------------------------------------------------------------- font
+// ---- font ---------------------------------------------------------------------------------------
 
 TEST_F(IntroText, LoadBigFontCopiesSheetAndPalette) {
     const auto& sheet = intro_font_fixture::sheet();
@@ -86,7 +86,7 @@ TEST_F(IntroText, InkIsAnyNonBlackPaletteEntry) {
     EXPECT_EQ(at(385, 101), 0x444444u);
 }
 
-// ---------------------------------------------------------------- tables
+// ---- tables -------------------------------------------------------------------------------------
 
 // path_y and mirror_y of one screen column.
 struct Column {
@@ -191,7 +191,7 @@ TEST_F(IntroText, OnlyTheRainbowAndTheWavesMoveWithTime) {
     EXPECT_NE(state.path_y, path0);
 }
 
-// ---------------------------------------------------------------- info lines
+// ---- info lines ---------------------------------------------------------------------------------
 
 TEST_F(IntroText, InfoLinesAreCentredCountingSkippedCharacters) {
     build_intro_tables();
@@ -288,7 +288,7 @@ TEST_F(IntroText, InfoLinesSitAtTheirRowsAndTheLaterLineWins) {
     EXPECT_EQ(at(384, 126), state.rainbow[126]);
 }
 
-// ---------------------------------------------------------------- scroller movement
+// ---- scroller movement --------------------------------------------------------------------------
 
 TEST_F(IntroText, ScrollerMovesAtMostFivePixelsAFrame) {
     state.scroller_text = "BBBB";
@@ -371,7 +371,7 @@ TEST_F(IntroText, EmptyScrollerTextDrawsNothing) {
     EXPECT_EQ(painted(), 0);
 }
 
-// ---------------------------------------------------------------- scroller drawing
+// ---- scroller drawing ---------------------------------------------------------------------------
 
 TEST_F(IntroText, ScrollerTextSkipsWithoutAdvancingAndDrawsTheMarkerBlank) {
     build_intro_tables();
@@ -544,7 +544,7 @@ TEST_F(IntroText, ScrollerGlyphColumnsFollowTheirOwnPathRow) {
     }
 }
 
-// ---------------------------------------------------------------- against the plain stamps
+// ---- against the plain stamps -------------------------------------------------------------------
 
 namespace plain {
 

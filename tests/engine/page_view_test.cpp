@@ -61,7 +61,7 @@ protected:
     }
 };
 
-// ----------------------------------------------------------------------- code alphabets
+// ---- code alphabets -----------------------------------------------------------------------------
 
 TEST_F(PageView, ColourCodesDecodeCaseSensitivelyWithOneForEverythingElse) {
     const std::string codes = "123456789ABCDEFGHIJKLMNOPQRSTUV";
@@ -98,7 +98,7 @@ TEST_F(PageView, RuleCodesReadAsRoundedDecimalNumbers) {
     for (const Case& c : cases) EXPECT_EQ(rule_style(c.code), c.style) << '"' << c.code << '"';
 }
 
-// ----------------------------------------------------------------------- load_page
+// ---- load_page ----------------------------------------------------------------------------------
 
 TEST_F(PageView, UnpacksEveryColumnOfALine) {
     std::string colours = "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabc0 ";
@@ -217,7 +217,7 @@ TEST_F(PageView, PageOutsideTheStoreChangesNothing) {
     }
 }
 
-// ----------------------------------------------------------------------- drawing
+// ---- drawing ------------------------------------------------------------------------------------
 
 TEST_F(PageView, RulesAreDrawnWhereTheirCentreRowFallsInsideTheViewport) {
     struct Case {

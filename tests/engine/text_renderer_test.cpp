@@ -56,7 +56,7 @@ protected:
     }
 };
 
-// ----------------------------------------------------------------------- blend_rect
+// ---- blend_rect ---------------------------------------------------------------------------------
 
 TEST_F(TextRenderer, BlendGivesTheWorkedValues) {
     struct Case {
@@ -130,7 +130,7 @@ TEST_F(TextRenderer, BlendCoversWidthPlusOneByHeightPlusOne) {
     EXPECT_EQ(box.y1, 22);
 }
 
-// ----------------------------------------------------------------------- draw_rule
+// ---- draw_rule ----------------------------------------------------------------------------------
 
 TEST_F(TextRenderer, RuleStylesFillTheirRowsAndColumns) {
     struct Case {
@@ -293,7 +293,7 @@ TEST_F(TextRenderer, WaveMatchesTheSineOverManyClockValuesAndBothRules) {
     }
 }
 
-// ----------------------------------------------------------------------- glyphs
+// ---- glyphs -------------------------------------------------------------------------------------
 
 TEST_F(TextRenderer, GlyphLookupUsesTheFontsRowsAndTheCodesColumns) {
     // Opaque cells show every pixel of the glyph, so each one can be checked against the sheet.
@@ -459,7 +459,7 @@ TEST_F(TextRenderer, CellsPassTheirArgumentsThrough) {
     EXPECT_EQ(via_cell, state.frame_buffer);
 }
 
-// ----------------------------------------------------------------------- strings
+// ---- strings ------------------------------------------------------------------------------------
 
 TEST_F(TextRenderer, StringsPlaceCharactersNinePixelsApartAndClipEachGlyph) {
     const std::string text =
@@ -497,7 +497,7 @@ TEST_F(TextRenderer, StringsPlaceCharactersNinePixelsApartAndClipEachGlyph) {
     EXPECT_TRUE(written_box().empty());
 }
 
-// ----------------------------------------------------------------------- colour table
+// ---- colour table -------------------------------------------------------------------------------
 
 TEST_F(TextRenderer, ColourTableGivesTheWorkedValues) {
     struct Case {

@@ -11,7 +11,7 @@
 
 namespace {
 
-// ---- state -------------------------------------------------------------------------------------
+// ---- state --------------------------------------------------------------------------------------
 struct FakeState {
     std::vector<fake_display::FrameInput> inputs;  // scripted inputs, one per present
     std::size_t next_input = 0;                    // index of the next one to apply
@@ -79,7 +79,7 @@ const char* title() { return fake.title.c_str(); }
 
 }  // namespace fake_display
 
-// ---- the display contract ---------------------------------------------------------------------
+// ---- the display contract -----------------------------------------------------------------------
 
 void display_set_close_allowed(int) {}
 void display_set_startup(int, const char*, int, int) {}

@@ -8,7 +8,7 @@
 
 namespace {
 
-// ---- state -------------------------------------------------------------------------------------
+// ---- state --------------------------------------------------------------------------------------
 std::vector<std::string> calls;              // the log
 std::int32_t channels = 4;                   // reported channel count
 std::map<std::int32_t, std::int32_t> notes;  // reported cell per channel

@@ -62,7 +62,7 @@ const music_measure::SidRender& tune_render(int n) {
     return it->second;
 }
 
-// ---- tunes ---------------------------------------------------------------------------------
+// ---- tunes --------------------------------------------------------------------------------------
 
 class TuneTest : public ::testing::TestWithParam<int> {};
 
@@ -143,7 +143,7 @@ TEST_P(TuneTest, VoicesPlayInTuneAtConcertPitch) {
 
 INSTANTIATE_TEST_SUITE_P(BuiltIn, TuneTest, ::testing::Range(1, music_tune_count + 1));
 
-// ---- modules -------------------------------------------------------------------------------
+// ---- modules ------------------------------------------------------------------------------------
 
 class ModuleTest : public ::testing::TestWithParam<int> {};
 

@@ -9,7 +9,7 @@
 
 namespace fixtures {
 
-// ---- PSID tune ---------------------------------------------------------------------------------
+// ---- PSID tune ----------------------------------------------------------------------------------
 // A PSID v2 file (data offset 0x7C, load address 0 in the header, the real one in the first two
 // data bytes) whose init starts voice 1 as a triangle and sets a base pitch from the song number
 // in A, and whose play routine raises the pitch one step per call: on play call k (1, 2, ...) the
@@ -28,7 +28,7 @@ std::vector<std::uint8_t> make_quiet_psid(std::uint8_t route, std::uint8_t mode_
 // The pitch in Hz that the fixture's voice 1 plays with `high` in its frequency high byte.
 double sid_pitch(int high);
 
-// ---- XM module ---------------------------------------------------------------------------------
+// ---- XM module ----------------------------------------------------------------------------------
 // A 4-channel XM (version 0x0104, speed 6, BPM 125, two instruments with looping samples) of two
 // orders, patterns 0 and 1 of 16 rows. Every row holds a different note on each channel, with
 // note 1 (C-0), note 96 (B-7), a key-off (97) and an empty cell among them. Pattern 1 row 0 sets
@@ -61,7 +61,7 @@ std::vector<std::uint8_t> make_mod();
 // through the module (882 frames a tick at 125 BPM). Order -1 past the end.
 std::array<int, 2> row_of_block(const Module& module, int block);
 
-// ---- measuring ---------------------------------------------------------------------------------
+// ---- measuring ----------------------------------------------------------------------------------
 // Pitch in Hz from the rising crossings of the mean (every `stride`-th sample), 0 when the
 // signal does not cross twice.
 double pitch_hz(const std::int16_t* samples, int count, int stride = 1);
@@ -69,7 +69,7 @@ double pitch_hz(const std::int16_t* samples, int count, int stride = 1);
 // Root mean square of the samples.
 double rms(const std::int16_t* samples, int count);
 
-// ---- environment -------------------------------------------------------------------------------
+// ---- environment --------------------------------------------------------------------------------
 // A fresh, empty temporary file's path (unique per call and process).
 std::string temp_path();
 

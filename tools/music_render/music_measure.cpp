@@ -16,7 +16,7 @@
 
 namespace music_measure {
 
-// ---- internal functions --------------------------------------------------------------------
+// ---- internal functions -------------------------------------------------------------------------
 
 namespace {
 
@@ -85,7 +85,7 @@ double tempo_of(const std::vector<double>& onset, std::size_t begin, std::size_t
 
 }  // namespace
 
-// ---- module functions ----------------------------------------------------------------------
+// ---- module functions ---------------------------------------------------------------------------
 
 SidRender render_sid(const std::uint8_t* data, std::size_t size, double seconds) {
     SidRender out;

@@ -15,7 +15,7 @@
 
 namespace music_measure {
 
-// ---- types ---------------------------------------------------------------------------------
+// ---- types --------------------------------------------------------------------------------------
 
 struct SidRender {
     bool loaded = false;                                  // the PSID passed libsidplayfp's loader
@@ -51,7 +51,7 @@ struct AudioStats {
     double song_dc = 0.0;       // the same over the rest: the music's own movement
 };
 
-// ---- functions -----------------------------------------------------------------------------
+// ---- functions ----------------------------------------------------------------------------------
 
 // Loads a PSID with libsidplayfp, plays its first song for `seconds` through the magazine's own
 // renderer (sound/sid_render.h) and keeps the audio and the SID registers of every 882-sample

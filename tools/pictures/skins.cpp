@@ -15,7 +15,7 @@
 
 namespace {
 
-// ----------------------------------------------------------------- shared layout
+// ---- shared layout ------------------------------------------------------------------------------
 
 const char* const labels[button_total + 1] = {"",        "QUIT",    "CHARTS",       "ARTICLES",
                                               "RULES",   "HELP",    "MUSIC ON/OFF", "MUSIC 1",
@@ -76,7 +76,7 @@ void fit_size(FontFace& face, const std::string& s, int room, int largest, int s
     }
 }
 
-// ----------------------------------------------------------------- Grunge
+// ---- Grunge -------------------------------------------------------------------------------------
 
 Rgb grunge_metal(int x, int y, std::uint32_t seed, float brightness) {
     const float fx = float(x), fy = float(y);
@@ -261,7 +261,7 @@ IndexedPicture build_grunge_skin(const std::string& label_font) {
 
 namespace {
 
-// ----------------------------------------------------------------- Carbon
+// ---- Carbon -------------------------------------------------------------------------------------
 
 // Twill-woven carbon fibre: 4-pixel tows crossing over and under, each lit across its width.
 Rgb carbon_weave(int x, int y, float brightness) {
