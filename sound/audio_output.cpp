@@ -229,8 +229,9 @@ void drain_tails() {
             TailLock lock(s.tail);
             playing = playing || s.tail.played < s.tail.length;
         }
-        if (!playing && audio.requests.load() >= audio.last_tail_request.load() + drain_requests)
+        if (!playing && audio.requests.load() >= audio.last_tail_request.load() + drain_requests) {
             return;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
@@ -300,8 +301,9 @@ void end_signal_watch() {
 void run_exit_stops(int status, void*) {
     end_signal_watch();
     bool all_ended = join_opener(opener_wait);
-    for (int i = audio.player_count.load() - 1; i >= 0; --i)
+    for (int i = audio.player_count.load() - 1; i >= 0; --i) {
         all_ended = audio.exit_stops[i]() && all_ended;
+    }
     drain_tails();
     close_device();
     if (!all_ended) {  // a thread still runs in objects that the destructors would free
