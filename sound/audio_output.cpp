@@ -240,8 +240,8 @@ void drain_tails() {
 // probes it; the program has nothing to say about a missing sound card, it plays silently.
 void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
 
-// The opener thread: opens the device, or finds there is none.
-void open_device() {
+// Opens the device, or finds there is none.
+void open_or_find_missing() {
     snd_lib_error_set_handler(quiet_alsa);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         audio.device_state.store(Device::missing);
@@ -264,6 +264,13 @@ void open_device() {
     audio.device.store(id);
     SDL_PauseAudioDevice(id, 0);  // plays silence until a source is resumed
     audio.device_state.store(Device::open);
+}
+
+// The opener thread. SDL keeps its per-thread data (its last error) for a thread it did not start
+// until that thread lets it go, so the opener does before it ends.
+void open_device() {
+    open_or_find_missing();
+    SDL_TLSCleanup();
 }
 
 // Joins the opener thread once it has finished, waiting up to `limit` for it; false when it is
