@@ -12,7 +12,6 @@ SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 .PHONY: run test build configure deps bench assets-preview clean
 
-run: WERROR = OFF
 run: configure
 	cmake --build $(BUILD) -j$(JOBS) --target magazine
 	$(BUILD)/issue/magazine
